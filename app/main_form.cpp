@@ -1,0 +1,131 @@
+#include "main_form.h"
+
+#include "ui_main_form.h"
+
+#include "application.h"
+#include "fonts.h"
+#include "hint_window.h"
+#include "preset_file.h"
+#include "shell.h"
+
+#include <QLabel>
+
+TMainForm1* MainForm1 = nullptr;
+
+namespace {
+
+// The host of the information page is ours to choose; path and query are fixed.
+const char* const kInformationPage = "https://kavetta.example/info.php";
+
+} // namespace
+
+TMainForm1::TMainForm1(const QString& programFile, QWidget* parent)
+    : TForm(parent), ui(std::make_unique<Ui::TMainForm1>()), m_programFile(programFile)
+{
+    // 1. The window and its controls, from the window description.
+    ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setFixedSize(400, 589);
+    move(20, 20);
+    Framework::usePixelSizes(this);
+    const auto labels = findChildren<QLabel*>();
+    for (QLabel* label : labels)
+        label->adjustSize();
+    setDragByBackground(true);
+    // Work parts of the window that the user never sees.
+    for (QWidget* hidden : {static_cast<QWidget*>(ui->Memo0), static_cast<QWidget*>(ui->C2_04),
+                            static_cast<QWidget*>(ui->Button0), static_cast<QWidget*>(ui->DriveComboBox1)})
+        hidden->hide();
+
+    m_appHint = new TAppHint(this);
+    m_appHint->setBrushColor(QColor(192, 192, 131));
+    m_appHint->setFontColor(Qt::white);
+    m_appHint->setFont(Framework::pixelFont(QString::fromUtf8("ＭＳ Ｐゴシック"), 16, true));
+
+    Framework::onEvent(ui->Button1, &TPCVFadeButton::clicked, this, &TMainForm1::Button1Click);
+    Framework::onEvent(ui->Button2, &TPCVFadeButton::clicked, this, &TMainForm1::Button2Click);
+    Framework::onEvent(ui->Button3, &TPCVFadeButton::clicked, this, &TMainForm1::Button3Click);
+    Framework::onEvent(ui->Button4, &TPCVFadeButton::clicked, this, &TMainForm1::Button4Click);
+    Framework::onEvent(ui->CheckBox2, &QCheckBox::toggled, this, &TMainForm1::CheckBox2Click);
+    Framework::onEvent(ui->C1_03, &TLMDBrowseEdit::changed, this, &TMainForm1::C1_03Change);
+
+    // 2. The run state starts empty (the members above). 3. Files may be dropped anywhere on it.
+    setAcceptDrops(true);
+    // 4. Probing a missing drive never prompts on this system, so there is no error mode to set.
+    // 5. The application directory.
+    m_applicationDirectory = Platform::applicationDirectoryOf(m_programFile);
+    // 6. The preset list and the codec list.
+    fillPresetLists();
+
+    MainForm1 = this;
+}
+
+TMainForm1::~TMainForm1()
+{
+    if (MainForm1 == this)
+        MainForm1 = nullptr;
+}
+
+void TMainForm1::fillPresetLists()
+{
+    const QStringList lines =
+        readPresetLines(Platform::joinPath(m_applicationDirectory, QStringLiteral("profile.txt")));
+    ui->C2_00->addLine(presetHeaderRow());
+    for (const QString& line : lines)
+        ui->C2_00->addLine(line);
+    ui->C2_00->setItemIndex(-1);
+
+    ui->C2_04->addLine(QStringLiteral("LIBXVID"));
+    ui->C2_04->addLine(QStringLiteral("LIBX264"));
+}
+
+void TMainForm1::FormActivate()
+{
+    if (m_tag != 0)
+        return;
+    ApplySettings();
+    TakeCommandLine();
+    m_tag = 1;
+}
+
+void TMainForm1::FormClose() {}
+
+void TMainForm1::Button1Click()
+{
+    close();
+}
+
+void TMainForm1::Button2Click()
+{
+    Framework::minimizeApplication();
+}
+
+void TMainForm1::Button3Click()
+{
+    Platform::shellOpenDocument(Platform::joinPath(m_applicationDirectory, QStringLiteral("Readme.txt")));
+}
+
+QString TMainForm1::InformationPageAddress() const
+{
+    return QString::fromLatin1(kInformationPage) + QStringLiteral("?pf=w&sn=") +
+           Platform::extractFileBaseName(m_programFile);
+}
+
+void TMainForm1::Button4Click()
+{
+    Platform::shellOpenUrl(InformationPageAddress());
+}
+
+void TMainForm1::CheckBox2Click()
+{
+    ui->SpinEdit1->setEnabled(ui->CheckBox2->isChecked());
+}
+
+void TMainForm1::C1_03Change()
+{
+    const QString folder = ui->C1_03->Text();
+    const QString trimmed = Platform::excludeTrailingSeparator(folder);
+    if (trimmed != folder)
+        ui->C1_03->setText(trimmed);
+    ui->C1_03->setToolTip(ui->C1_03->Text());
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "form.h"
+#include "paths.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace Ui {
+class TMainForm1;
+}
+class TAppHint;
+
+// The program's one permanent window: a borderless, skinned window dragged by its background,
+// with the input, settings and output groups below a header bar of four small buttons.
+class TMainForm1 : public TForm
+{
+    Q_OBJECT
+public:
+    // Builds the window for the given program file; its folder is the application directory.
+    // Raises the file-open error when the preset file beside the program cannot be read.
+    explicit TMainForm1(const QString& programFile = Platform::applicationFilePath(), QWidget* parent = nullptr);
+    ~TMainForm1() override;
+
+    const QString& ApplicationDirectory() const { return m_applicationDirectory; }
+    const QString& ProgramFile() const { return m_programFile; }
+
+    // 0 until the first activation has run to its end, then 1.
+    int Tag() const { return m_tag; }
+
+    // Run state: the files of the pass being converted.
+    QString InputFile;
+    QString OutputFile;
+    QString QuotedOutputFile;
+
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void CheckBox2Click();
+    void C1_03Change();
+
+    // Address of the maker's information page for this program.
+    QString InformationPageAddress() const;
+
+protected:
+    void FormActivate() override;
+    void FormClose() override;
+
+    // The steps of the first activation that bring in the last session and the command line.
+    virtual void ApplySettings() {}
+    virtual void TakeCommandLine() {}
+
+private:
+    void fillPresetLists();
+
+    std::unique_ptr<Ui::TMainForm1> ui;
+    TAppHint* m_appHint = nullptr;
+    QString m_programFile;
+    QString m_applicationDirectory;
+    int m_tag = 0;
+};
+
+extern TMainForm1* MainForm1;

@@ -1,0 +1,3 @@
+#include "multi_col_combo.h"
+
+TMultiColComboBox::TMultiColComboBox(QWidget* parent) : QComboBox(parent) {}

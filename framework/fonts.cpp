@@ -1,0 +1,46 @@
+#include "fonts.h"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QWidget>
+
+namespace Framework {
+
+void installFontSubstitutes()
+{
+    const QDir wineFonts(QStringLiteral("/usr/share/wine/fonts"));
+    const auto tahomaFiles = wineFonts.entryList({QStringLiteral("tahoma*.ttf")}, QDir::Files);
+    for (const QString& file : tahomaFiles)
+        QFontDatabase::addApplicationFont(wineFonts.filePath(file));
+
+    QFont::insertSubstitutions(QString::fromUtf8("ＭＳ Ｐゴシック"),
+                               {QStringLiteral("IPAPGothic"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("DejaVu Sans")});
+}
+
+QFont pixelFont(const QString& family, int pixelSize, bool bold)
+{
+    QFont font(family);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+void usePixelSizes(QWidget* root)
+{
+    // Parents come before their children here, so a child that inherits its size already has
+    // the parent's pixel size and is left alone.
+    QList<QWidget*> widgets{root};
+    widgets += root->findChildren<QWidget*>();
+    for (QWidget* widget : widgets) {
+        if (!widget->testAttribute(Qt::WA_SetFont))
+            continue;
+        QFont font = widget->font();
+        if (font.pointSize() > 0) {
+            font.setPixelSize(font.pointSize());
+            widget->setFont(font);
+        }
+    }
+}
+
+} // namespace Framework

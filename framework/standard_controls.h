@@ -1,0 +1,98 @@
+#pragma once
+
+#include "colors.h"
+
+#include <QListWidget>
+#include <QWidget>
+
+enum TPanelBevel { bvNone, bvLowered, bvRaised };
+Q_DECLARE_METATYPE(TPanelBevel)
+
+// A panel: a windowed container with a fill colour, an outer and an inner bevel of one pixel
+// each and an optional centred caption. Being windowed, it takes a mouse press itself.
+class TPanel : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
+    Q_PROPERTY(QColor Color READ Color WRITE setColor)
+    Q_PROPERTY(QColor FontColor READ FontColor WRITE setFontColor)
+    Q_PROPERTY(int BevelInner READ BevelInner WRITE setBevelInner)
+    Q_PROPERTY(int BevelOuter READ BevelOuter WRITE setBevelOuter)
+public:
+    explicit TPanel(QWidget* parent = nullptr);
+
+    QString Caption() const { return m_caption; }
+    void setCaption(const QString& caption);
+    QColor Color() const { return m_color; }
+    void setColor(const QColor& color);
+    QColor FontColor() const { return m_fontColor; }
+    void setFontColor(const QColor& color);
+    int BevelInner() const { return m_bevelInner; }
+    void setBevelInner(int bevel);
+    int BevelOuter() const { return m_bevelOuter; }
+    void setBevelOuter(int bevel);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QString m_caption;
+    QColor m_color = Framework::ColorToRGB(clBtnFace);
+    QColor m_fontColor = Qt::black;
+    int m_bevelInner = bvNone;
+    int m_bevelOuter = bvRaised;
+};
+
+// A filled rectangle with an outline of the pen's width. Windowless: a press goes through to
+// the window beneath.
+class TShape : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QColor BrushColor READ BrushColor WRITE setBrushColor)
+    Q_PROPERTY(QColor PenColor READ PenColor WRITE setPenColor)
+    Q_PROPERTY(int PenWidth READ PenWidth WRITE setPenWidth)
+public:
+    explicit TShape(QWidget* parent = nullptr);
+
+    QColor BrushColor() const { return m_brushColor; }
+    void setBrushColor(const QColor& color);
+    QColor PenColor() const { return m_penColor; }
+    void setPenColor(const QColor& color);
+    int PenWidth() const { return m_penWidth; }
+    void setPenWidth(int width);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor m_brushColor = Qt::white;
+    QColor m_penColor = Qt::black;
+    int m_penWidth = 1;
+};
+
+// A lowered separator line: a shadow line with a highlight line beside it.
+class TBevel : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TBevel(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A list box with a fixed row height.
+class TListBox : public QListWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(int ItemHeight READ ItemHeight WRITE setItemHeight)
+public:
+    explicit TListBox(QWidget* parent = nullptr);
+
+    int ItemHeight() const { return m_itemHeight; }
+    void setItemHeight(int height);
+
+private:
+    int m_itemHeight = 13;
+};

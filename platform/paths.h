@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+// Path rules, written once for both path styles: the Windows one ("C:\clips\a.avi", where a
+// colon also ends a drive part) and the native one of this system ("/home/u/clips/a.avi").
+namespace Platform {
+
+enum class PathStyle { Windows, Posix };
+
+constexpr PathStyle nativePathStyle()
+{
+#ifdef Q_OS_WIN
+    return PathStyle::Windows;
+#else
+    return PathStyle::Posix;
+#endif
+}
+
+QChar pathSeparator(PathStyle style = nativePathStyle());
+
+// Position of the last character that ends a folder part (separator, or a drive colon in the
+// Windows style), or -1.
+qsizetype lastDelimiter(const QString& path, PathStyle style = nativePathStyle());
+
+// The folder of a program file without its trailing separator; a root keeps its own
+// ("C:\Tolvane.exe" gives "C:\", "/Tolvane" gives "/").
+QString applicationDirectoryOf(const QString& programFile, PathStyle style = nativePathStyle());
+
+// The name after the last folder part, and that name without its extension.
+QString extractFileName(const QString& path, PathStyle style = nativePathStyle());
+QString extractFileBaseName(const QString& path, PathStyle style = nativePathStyle());
+
+// Removes one trailing separator. A root stays whole on this system ("/"), because the empty
+// text would no longer name it; a Windows drive root loses it ("D:\" gives "D:") as there
+// the drive alone still names it.
+QString excludeTrailingSeparator(const QString& path, PathStyle style = nativePathStyle());
+bool endsWithSeparator(const QString& path, PathStyle style = nativePathStyle());
+
+// "folder + separator + name", without doubling a separator the folder already ends with.
+QString joinPath(const QString& folder, const QString& name, PathStyle style = nativePathStyle());
+
+// The running program file, as the kernel knows it (not argv[0]).
+QString applicationFilePath();
+
+} // namespace Platform

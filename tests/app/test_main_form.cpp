@@ -1,0 +1,451 @@
+#include "browse_edit.h"
+#include "exceptions.h"
+#include "main_form.h"
+#include "program_folder.h"
+#include "recorders.h"
+#include "spin_edit.h"
+#include "test_main.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QtTest>
+
+namespace {
+
+// Receives what the window hands to the desktop.
+class DesktopRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    DesktopRecorder()
+    {
+        for (const char* scheme : {"file", "http", "https"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+    }
+    ~DesktopRecorder() override
+    {
+        for (const char* scheme : {"file", "http", "https"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
+};
+
+// A main window whose settings step fails as long as failures remain.
+class FailingSettingsForm : public TMainForm1
+{
+public:
+    using TMainForm1::TMainForm1;
+    int failures = 0;
+    int settingsRuns = 0;
+
+protected:
+    void ApplySettings() override
+    {
+        ++settingsRuns;
+        if (failures > 0) {
+            --failures;
+            throw Exception(QString::fromUtf8("'29.97' は整数ではありません"));
+        }
+    }
+};
+
+QString textOf(const QWidget* widget)
+{
+    const QVariant caption = widget->property("Caption");
+    if (caption.isValid())
+        return caption.toString();
+    return widget->property("text").toString();
+}
+
+void activate(QWidget* window)
+{
+    QEvent event(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(window, &event);
+}
+
+} // namespace
+
+class TestMainForm : public QObject
+{
+    Q_OBJECT
+private slots:
+    void window();
+    void controls_data();
+    void controls();
+    void look();
+    void focusOrder();
+    void dragRule_data();
+    void dragRule();
+    void presetFileFillsTheLists();
+    void binaryPresetFileStillOpens();
+    void firstActivationRunsOnceAndAgainAfterAnError();
+    void thumbnailOptionEnablesTheSeconds();
+    void saveFolderDropsTrailingSeparator_data();
+    void saveFolderDropsTrailingSeparator();
+    void chromeButtons();
+    void informationPageNamesTheProgram();
+
+private:
+    ProgramFolder m_folder;
+};
+
+void TestMainForm::window()
+{
+    m_folder.writeProfile();
+    TMainForm1 form(m_folder.programFile());
+    QCOMPARE(MainForm1, &form);
+    QCOMPARE(form.windowTitle(), QStringLiteral("Kavetta"));
+    QVERIFY(form.windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(form.size(), QSize(400, 589));
+    QCOMPARE(form.minimumSize(), form.maximumSize());
+    QCOMPARE(form.pos(), QPoint(20, 20));
+    QCOMPARE(form.ApplicationDirectory(), m_folder.path());
+    QCOMPARE(form.Tag(), 0);
+    QVERIFY(form.InputFile.isEmpty() && form.OutputFile.isEmpty() && form.QuotedOutputFile.isEmpty());
+    QVERIFY(form.acceptDrops());
+    QCOMPARE(form.font().pixelSize(), 12);
+}
+
+void TestMainForm::controls_data()
+{
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("geometry"); // width or height -1: sized to its text
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("enabled");
+
+    const auto u = [](const char* text) { return QString::fromUtf8(text); };
+    const auto row = [&](const char* name, const char* parent, QRect rect, const char* text, const char* hint,
+                         bool shown = true, bool enabled = true) {
+        QTest::newRow(name) << u(parent) << rect << u(text) << u(hint) << shown << enabled;
+    };
+    const auto at = [](int x, int y) { return QRect(x, y, -1, -1); };
+
+    // Header and frame.
+    row("Shape9", "TMainForm1", {0, 0, 400, 25}, "", "");
+    row("Label1", "TMainForm1", at(8, 6), "◆ Kavetta ver.1.8", "");
+    row("Shape0", "TMainForm1", {0, 23, 400, 566}, "", "");
+    row("Panel0", "TMainForm1", {290, 2, 104, 20}, "", "");
+    row("Button4", "Panel0", {0, 0, 40, 20}, "info.", " インフォメーション");
+    row("Button3", "Panel0", {44, 0, 20, 20}, "?", " ユーザーズガイド");
+    row("Button2", "Panel0", {64, 0, 20, 20}, "_", " 最小化");
+    row("Button1", "Panel0", {84, 0, 20, 20}, "×", " 閉じる");
+    // Group panels with their shadows two pixels right and down.
+    row("Panel1", "TMainForm1", {6, 30, 386, 160}, "", "");
+    row("Shape1", "TMainForm1", {8, 32, 386, 160}, "", "");
+    row("Panel5", "TMainForm1", {16, 196, 366, 260}, "", "");
+    row("Shape2", "TMainForm1", {18, 198, 366, 260}, "", "");
+    row("Panel3", "TMainForm1", {6, 462, 386, 118}, "", "");
+    row("Shape3", "TMainForm1", {8, 464, 386, 118}, "", "");
+    // Input group.
+    row("ListBox1", "Panel1", {6, 8, 374, 120}, "", " 変換対象ファイル");
+    row("Panel11", "Panel1", {6, 8, 374, 120}, "[ ここにファイルをドロップ(複数可) ]",
+        " ここにファイルをドロップ(複数可)");
+    row("L1_00", "Panel1", at(8, 138), "おまかせ-", "");
+    row("C2_00", "Panel1", {64, 134, 286, 19}, "", " おまかせ設定");
+    row("Button5", "Panel1", {360, 128, 20, 18}, "Del", " 一覧をｸﾘｱ");
+    row("Memo0", "Panel1", {348, 103, 29, 25}, "", "", false);
+    row("C2_04", "Panel1", {204, 126, 132, 19}, "", " 動画のｺｰﾃﾞｯｸ", false);
+    // Settings group.
+    row("DigitBar1", "Panel5", {24, 8, 40, 160}, "", " 動画のﾌﾚｰﾑﾚｰﾄ");
+    row("DigitBar2", "Panel5", {104, 8, 40, 160}, "", " 動画のﾋﾞｯﾄﾚｰﾄ");
+    row("TrackBar1", "Panel5", {224, 8, 40, 160}, "", " 音声のｻﾝﾌﾟﾙﾚｰﾄ");
+    row("DigitBar3", "Panel5", {304, 8, 40, 160}, "", " 音声のﾋﾞｯﾄﾚｰﾄ");
+    row("TrackBar2", "Panel5", {64, 220, 284, 30}, "", " 動画のｻｲｽﾞ");
+    row("Bevel1", "Panel5", {168, 16, 4, 173}, "", "");
+    row("Bevel2", "Panel5", {8, 201, 345, 4}, "", "");
+    row("L5_00", "Panel5", at(8, 172), "動画ﾌﾚｰﾑﾚｰﾄ", "");
+    row("L5_01", "Panel5", at(92, 172), "動画ﾋﾞｯﾄﾚｰﾄ", "");
+    row("L5_02", "Panel5", at(184, 172), "音声ｻﾝﾌﾟﾙﾚｰﾄ", "");
+    row("L5_03", "Panel5", at(288, 172), "音声ﾋﾞｯﾄﾚｰﾄ", "");
+    row("L5_04", "Panel5", at(32, 184), "(fps)", "");
+    row("L5_05", "Panel5", at(108, 184), "(kbps)", "");
+    row("L5_06", "Panel5", at(212, 184), "(Hz)", "");
+    row("L5_07", "Panel5", at(304, 184), "(kbps)", "");
+    row("L5_08", "Panel5", at(32, 236), "ｻｲｽﾞ-", "");
+    row("Label2", "Panel5", at(182, 18), "48000Hz", "");
+    row("Label3", "Panel5", at(182, 84), "44100Hz", "");
+    row("Label4", "Panel5", at(182, 147), "24000Hz", "");
+    row("Label5", "Panel5", at(55, 212), "640x480", "");
+    row("Label6", "Panel5", at(107, 212), "960x720", "");
+    row("Label7", "Panel5", at(153, 212), "1440x1080", "");
+    row("Label8", "Panel5", at(212, 212), "720x480", "");
+    row("Label9", "Panel5", at(258, 212), "1280x720", "");
+    row("Label10", "Panel5", at(310, 212), "1920x1080", "");
+    // Output group.
+    row("L1_01", "Panel3", at(8, 12), "保存先-", "");
+    row("C1_03", "Panel3", {54, 8, 326, 19}, "", " 保存先のﾌｫﾙﾀﾞ");
+    row("CheckBox1", "Panel3", {54, 32, 180, 12}, "2パスエンコード(変換時間2倍)", " 2ﾊﾟｽｴﾝｺｰﾄﾞの有無");
+    row("CheckBox2", "Panel3", {54, 52, 220, 12}, "           秒目のサムネイル画像を生成", " ｻﾑﾈｲﾙ画像生成の有無");
+    row("SpinEdit1", "Panel3", {71, 48, 40, 20}, "1", " ｻﾑﾈｲﾙ画像生成の有無");
+    row("Button10", "Panel3", {20, 72, 172, 40}, "[ 変換開始 ]", " 変換後⇒ﾌｧｲﾙ保存", true, false);
+    row("Button11", "Panel3", {198, 72, 172, 40}, "[ 変換後 外部ﾒﾃﾞｨｱ転送 ]", " 変換後⇒PSP(MemoryStick)転送", true,
+        false);
+    row("Button0", "Panel3", {292, 32, 75, 25}, "変換", "", false);
+    row("DriveComboBox1", "Panel3", {296, 8, 145, 19}, "", "", false);
+}
+
+void TestMainForm::controls()
+{
+    QFETCH(QString, parent);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    QFETCH(QString, hint);
+    QFETCH(bool, shown);
+    QFETCH(bool, enabled);
+
+    m_folder.writeProfile();
+    TMainForm1 form(m_folder.programFile());
+    form.show();
+    const QString name = QString::fromLatin1(QTest::currentDataTag());
+    auto* control = form.findChild<QWidget*>(name);
+    QVERIFY2(control, qPrintable(name));
+    QCOMPARE(control->parentWidget()->objectName(), parent);
+    QCOMPARE(control->pos(), geometry.topLeft());
+    if (geometry.width() >= 0)
+        QCOMPARE(control->size(), geometry.size());
+    else
+        QVERIFY(control->width() > 0 && control->height() > 0);
+    QCOMPARE(textOf(control), text);
+    QCOMPARE(control->toolTip(), hint);
+    QCOMPARE(control->isVisible(), shown);
+    QCOMPARE(control->isEnabled(), enabled);
+}
+
+// What a person sees, sampled where the description names a colour.
+void TestMainForm::look()
+{
+    m_folder.writeProfile();
+    TMainForm1 form(m_folder.programFile());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QImage image = form.grab().toImage();
+    const QColor header(192, 192, 131);
+    const QColor group(216, 216, 174);
+    QCOMPARE(image.pixelColor(200, 10), header);                 // header bar
+    QCOMPARE(image.pixelColor(0, 300), QColor(128, 128, 128));   // frame pen
+    QCOMPARE(image.pixelColor(3, 300), QColor(Qt::white));       // frame fill
+    QCOMPARE(image.pixelColor(200, 188), group);                 // inside the input group
+    QCOMPARE(image.pixelColor(392, 100), header);                // the input group's shadow
+    QCOMPARE(image.pixelColor(393, 100), QColor(192, 192, 192)); // and its silver outline
+    QCOMPARE(image.pixelColor(376, 4), QColor(172, 172, 89));    // the close button at rest
+    QCOMPARE(image.pixelColor(374, 2), QColor(128, 128, 128));   // and its border
+}
+
+void TestMainForm::focusOrder()
+{
+    m_folder.writeProfile();
+    TMainForm1 form(m_folder.programFile());
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+
+    const QStringList order{"ListBox1",  "C2_00",     "C1_03",     "CheckBox1", "CheckBox2", "SpinEdit1",
+                            "DigitBar1", "DigitBar2", "TrackBar1", "DigitBar3", "TrackBar2"};
+    // The named control that holds a focus widget (an edit inside the folder field, say).
+    const auto owner = [&](QWidget* widget) {
+        while (widget && !order.contains(widget->objectName()))
+            widget = widget->parentWidget();
+        return widget ? widget->objectName() : QString();
+    };
+    form.findChild<QWidget*>(QStringLiteral("ListBox1"))->setFocus(Qt::TabFocusReason);
+    QStringList visited{owner(QApplication::focusWidget())};
+    for (int i = 1; i < order.size() + 1; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << owner(QApplication::focusWidget());
+    }
+    QCOMPARE(visited, order + QStringList{"ListBox1"}); // and round again
+}
+
+void TestMainForm::dragRule_data()
+{
+    QTest::addColumn<bool>("moves");
+    QTest::newRow("Shape9") << true; // header bar
+    QTest::newRow("Label1") << true; // title on the header
+    QTest::newRow("Shape0") << true; // white frame
+    QTest::newRow("Shape3") << true; // a group's shadow
+    QTest::newRow("Panel1") << false;
+    QTest::newRow("Panel5") << false;
+    QTest::newRow("Panel0") << false;
+    QTest::newRow("L5_00") << false; // a caption on a panel belongs to the panel
+    QTest::newRow("ListBox1") << false;
+}
+
+void TestMainForm::dragRule()
+{
+    QFETCH(bool, moves);
+    m_folder.writeProfile();
+    TMainForm1 form(m_folder.programFile());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* target = form.findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(target);
+    // A point of the target that no other control covers: its visible bottom-right corner.
+    const QPoint press = target->rect().bottomRight() - QPoint(1, 1);
+    const QPoint before = form.pos();
+    QTest::mousePress(target, Qt::LeftButton, {}, press);
+    QTest::mouseMove(target, press + QPoint(25, 15));
+    QTest::mouseRelease(target, Qt::LeftButton, {}, press + QPoint(25, 15));
+    QCOMPARE(form.pos(), moves ? before + QPoint(25, 15) : before);
+}
+
+void TestMainForm::presetFileFillsTheLists()
+{
+    // Shift-JIS lines with a blank line between them, and no line break at the end.
+    m_folder.writeProfile(QByteArray("\x93\xae\x89\xe6,mp4\r\n\r\nXvid,avi"));
+    TMainForm1 form(m_folder.programFile());
+    auto* presets = form.findChild<QComboBox*>(QStringLiteral("C2_00"));
+    auto* codecs = form.findChild<QComboBox*>(QStringLiteral("C2_04"));
+    QCOMPARE(presets->count(), 4);
+    QCOMPARE(presets->itemText(0),
+             QString::fromUtf8(",[拡張子],[ｻｲｽﾞ],[ｺｰﾃﾞｯｸ],[ﾌﾚｰﾑﾚｰﾄ],[ﾋﾞｯﾄﾚｰﾄ],[ｺｰﾃﾞｯｸ],[ｻﾝﾌﾟﾙﾚｰﾄ],[ﾋﾞｯﾄﾚｰﾄ]"));
+    QCOMPARE(presets->itemText(1), QString::fromUtf8("動画,mp4"));
+    QCOMPARE(presets->itemText(2), QString());
+    QCOMPARE(presets->itemText(3), QStringLiteral("Xvid,avi"));
+    QCOMPARE(presets->currentIndex(), -1);
+    QCOMPARE(codecs->count(), 2);
+    QCOMPARE(codecs->itemText(0), QStringLiteral("LIBXVID"));
+    QCOMPARE(codecs->itemText(1), QStringLiteral("LIBX264"));
+}
+
+void TestMainForm::binaryPresetFileStillOpens()
+{
+    QByteArray garbage;
+    for (int i = 0; i < 4096; ++i)
+        garbage.append(char((i * 7919) % 256));
+    m_folder.writeProfile(garbage);
+    TMainForm1 form(m_folder.programFile());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(form.findChild<QComboBox*>(QStringLiteral("C2_00"))->count() > 1);
+}
+
+void TestMainForm::firstActivationRunsOnceAndAgainAfterAnError()
+{
+    ModalBoxRecorder boxes;
+    m_folder.writeProfile();
+    FailingSettingsForm form(m_folder.programFile());
+    TForm progressWindow;
+    form.failures = 1;
+
+    activate(&form);
+    QCOMPARE(boxes.texts(), QStringList{QString::fromUtf8("'29.97' は整数ではありません.")});
+    QCOMPARE(form.Tag(), 0);
+    // Focus coming back from the error box is not a new activation: no loop of boxes.
+    activate(&form);
+    QCOMPARE(form.settingsRuns, 1);
+
+    // The next real activation, after another window of the program, runs the steps again.
+    activate(&progressWindow);
+    activate(&form);
+    QCOMPARE(form.settingsRuns, 2);
+    QCOMPARE(form.Tag(), 1);
+
+    // From then on activations do nothing.
+    activate(&progressWindow);
+    activate(&form);
+    QCOMPARE(form.settingsRuns, 2);
+    QCOMPARE(boxes.boxes().size(), 1);
+}
+
+void TestMainForm::thumbnailOptionEnablesTheSeconds()
+{
+    m_folder.writeProfile();
+    TMainForm1 form(m_folder.programFile());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* thumbnail = form.findChild<QCheckBox*>(QStringLiteral("CheckBox2"));
+    auto* seconds = form.findChild<TLMDSpinEdit*>(QStringLiteral("SpinEdit1"));
+    QVERIFY(thumbnail->isChecked());
+    QVERIFY(seconds->isEnabled());
+    QCOMPARE(seconds->Value(), 1);
+
+    const QPoint box(6, thumbnail->height() / 2); // the check box itself, left of the spin edit
+    QTest::mouseClick(thumbnail, Qt::LeftButton, {}, box);
+    QVERIFY(!thumbnail->isChecked());
+    QVERIFY(!seconds->isEnabled());
+    QTest::mouseClick(thumbnail, Qt::LeftButton, {}, box);
+    QVERIFY(thumbnail->isChecked());
+    QVERIFY(seconds->isEnabled());
+    // Set by the program (as the settings file does) it follows as well.
+    thumbnail->setChecked(false);
+    QVERIFY(!seconds->isEnabled());
+}
+
+void TestMainForm::saveFolderDropsTrailingSeparator_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("folder") << "/media/x/"
+                            << "/media/x";
+    QTest::newRow("two separators") << "/media/x//"
+                                    << "/media/x";
+    QTest::newRow("without") << "/home/u/out"
+                             << "/home/u/out";
+    QTest::newRow("root keeps its slash") << "/"
+                                          << "/";
+    QTest::newRow("japanese") << QString::fromUtf8("/home/u/動画/") << QString::fromUtf8("/home/u/動画");
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestMainForm::saveFolderDropsTrailingSeparator()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    m_folder.writeProfile();
+    TMainForm1 form(m_folder.programFile());
+    auto* folder = form.findChild<TLMDBrowseEdit*>(QStringLiteral("C1_03"));
+    folder->setText(QStringLiteral("/start"));
+    folder->setText(typed);
+    QCOMPARE(folder->Text(), expected);
+    QCOMPARE(folder->toolTip(), expected);
+
+    // Chosen with the browse button, the folder goes the same way.
+    folder->setFolderChooser([](QWidget*, const QString&) { return QStringLiteral("/media/card/"); });
+    QTest::mouseClick(folder->findChild<QAbstractButton*>(), Qt::LeftButton);
+    QCOMPARE(folder->Text(), QStringLiteral("/media/card"));
+    QCOMPARE(folder->toolTip(), QStringLiteral("/media/card"));
+}
+
+void TestMainForm::chromeButtons()
+{
+    DesktopRecorder desktop;
+    m_folder.writeProfile();
+    TMainForm1 form(m_folder.programFile());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const auto click = [&](const char* name) {
+        QTest::mouseClick(form.findChild<QWidget*>(QString::fromLatin1(name)), Qt::LeftButton);
+    };
+
+    click("Button3");
+    click("Button4");
+    QCOMPARE(desktop.urls.size(), 2);
+    QCOMPARE(desktop.urls.at(0), QUrl::fromLocalFile(m_folder.filePath(QStringLiteral("Readme.txt"))));
+    QCOMPARE(desktop.urls.at(1).path(), QStringLiteral("/info.php"));
+    QCOMPARE(desktop.urls.at(1).query(), QStringLiteral("pf=w&sn=Tolvane"));
+
+    click("Button2");
+    QVERIFY(form.windowState() & Qt::WindowMinimized);
+    form.showNormal();
+    click("Button1");
+    QVERIFY(!form.isVisible());
+}
+
+void TestMainForm::informationPageNamesTheProgram()
+{
+    // A renamed program file names itself; the host is ours, the path and query are fixed.
+    ProgramFolder other(QStringLiteral("Other"));
+    other.writeProfile();
+    TMainForm1 form(other.programFile());
+    QVERIFY(form.InformationPageAddress().endsWith(QStringLiteral("/info.php?pf=w&sn=Other")));
+}
+
+KAVETTA_TEST_MAIN(TestMainForm)
+#include "test_main_form.moc"

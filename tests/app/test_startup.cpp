@@ -1,0 +1,44 @@
+#include "main_form.h"
+#include "program_folder.h"
+#include "recorders.h"
+#include "startup.h"
+#include "test_main.h"
+
+#include <QDir>
+#include <QtTest>
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void unreadablePresetFileEndsTheProgram_data();
+    void unreadablePresetFileEndsTheProgram();
+};
+
+void TestStartup::unreadablePresetFileEndsTheProgram_data()
+{
+    QTest::addColumn<bool>("folderInItsPlace");
+    QTest::newRow("missing") << false;
+    QTest::newRow("a folder named profile.txt") << true;
+}
+
+void TestStartup::unreadablePresetFileEndsTheProgram()
+{
+    QFETCH(bool, folderInItsPlace);
+    ProgramFolder folder;
+    if (folderInItsPlace)
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("profile.txt")));
+    ModalBoxRecorder boxes;
+
+    QCOMPARE(runKavetta(folder.programFile()), 0);
+
+    const QString path = folder.filePath(QStringLiteral("profile.txt"));
+    QCOMPARE(boxes.texts(), QStringList{QString::fromUtf8("ファイル %1 は開けません.").arg(path)});
+    QCOMPARE(boxes.boxes().first().kind, Framework::ModalBox::Kind::Error);
+    QCOMPARE(MainForm1, nullptr);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        QVERIFY(!window->isVisible());
+}
+
+KAVETTA_TEST_MAIN(TestStartup)
+#include "test_startup.moc"

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "application.h"
+
+#include <QtTest>
+
+// Like QTEST_MAIN, but with the program's own application object, so errors that leave an
+// event handler reach the error box and the font substitutes are installed.
+#define KAVETTA_TEST_MAIN(TestClass)                                                                                   \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        TApplication application(argc, argv);                                                                          \
+        application.setAttribute(Qt::AA_Use96Dpi, true);                                                               \
+        TestClass test;                                                                                                \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&test, argc, argv);                                                                        \
+    }
