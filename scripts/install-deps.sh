@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Kavetta needs to build, test and run, when any is missing.
+# Runs apt-get as root, or through sudo for another user. Nothing comes from anywhere else.
+set -euo pipefail
+
+packages=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev            # Qt 6 Widgets, Gui, Core and QtTest
+    ffmpeg                  # the encoder Kavetta drives
+    fonts-ipafont-gothic    # IPAPGothic, drawn where the windows ask for "ＭＳ Ｐゴシック"
+    fonts-wine              # Wine's Tahoma-metric font, for the title and the small buttons
+    fonts-dejavu-core       # the fallback face
+    xvfb xauth              # looking at the windows without a display
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+    [[ "$status" == "install ok installed" ]] || missing+=("$package")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "Installing: ${missing[*]}"
+if [[ $(id -u) -eq 0 ]]; then
+    sudo=()
+elif command -v sudo >/dev/null; then
+    sudo=(sudo)
+else
+    echo "These packages are missing and neither root nor sudo is available: ${missing[*]}" >&2
+    exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
