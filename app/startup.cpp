@@ -7,9 +7,13 @@
 #include <QEvent>
 #include <QTimer>
 
+#include <chrono>
+#include <cstdio>
+
 namespace {
 
-// For the start-up benchmark: ends the program once the main window has been painted.
+// For the start-up benchmark: once the main window has been painted, prints the moment on
+// the monotonic clock and ends the program.
 class QuitAfterFirstPaint : public QObject
 {
 public:
@@ -18,7 +22,12 @@ public:
     {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QTimer::singleShot(0, qApp, [] {
+                const auto now = std::chrono::steady_clock::now().time_since_epoch();
+                std::printf("painted %lld\n", static_cast<long long>(std::chrono::nanoseconds(now).count()));
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            });
         }
         return false;
     }

@@ -38,10 +38,12 @@ QSize TShadowLabel::sizeHint() const
     return {metrics.horizontalAdvance(m_caption), metrics.height()};
 }
 
-// The text decides the size; the label keeps its place.
+// The text decides the size; the label keeps its place. Measuring waits until the label is
+// about to be shown, so a window that sets caption and font one after the other measures once.
 void TShadowLabel::fitToText()
 {
-    resize(sizeHint());
+    if (testAttribute(Qt::WA_WState_Polished))
+        resize(sizeHint());
 }
 
 void TShadowLabel::paintEvent(QPaintEvent*)
@@ -60,4 +62,12 @@ void TShadowLabel::changeEvent(QEvent* event)
     if (event->type() == QEvent::FontChange)
         fitToText();
     QWidget::changeEvent(event);
+}
+
+bool TShadowLabel::event(QEvent* event)
+{
+    const bool result = QWidget::event(event);
+    if (event->type() == QEvent::Polish)
+        fitToText();
+    return result;
 }
