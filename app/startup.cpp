@@ -42,6 +42,9 @@ int runKavetta(const QString& programFile)
         if (qEnvironmentVariableIsSet("KAVETTA_QUIT_AFTER_PAINT"))
             form.installEventFilter(new QuitAfterFirstPaint(&form));
         form.show();
+        // A program's first window starts active; without a window manager nobody else would
+        // activate it, and its first activation is what brings in settings and command line.
+        form.activateWindow();
         QCoreApplication::exec();
     } catch (const std::exception& error) {
         Framework::handleException(error);

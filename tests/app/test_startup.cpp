@@ -11,9 +11,28 @@ class TestStartup : public QObject
 {
     Q_OBJECT
 private slots:
+    void runsUntilTheMainWindowCloses();
     void unreadablePresetFileEndsTheProgram_data();
     void unreadablePresetFileEndsTheProgram();
 };
+
+void TestStartup::runsUntilTheMainWindowCloses()
+{
+    ProgramFolder folder;
+    folder.writeProfile();
+    ModalBoxRecorder boxes;
+    bool shownAndActivated = false;
+    QTimer::singleShot(0, [&] {
+        QTRY_VERIFY(MainForm1 && MainForm1->Tag() == 1);
+        shownAndActivated = MainForm1->isVisible() && MainForm1->isActiveWindow();
+        MainForm1->close();
+    });
+
+    QCOMPARE(runKavetta(folder.programFile()), 0);
+    QVERIFY(shownAndActivated);
+    QCOMPARE(MainForm1, nullptr);
+    QVERIFY(boxes.boxes().isEmpty());
+}
 
 void TestStartup::unreadablePresetFileEndsTheProgram_data()
 {
