@@ -1,0 +1,158 @@
+#include "command_lines.h"
+
+#include "process.h"
+
+namespace {
+
+QString quoted(const QString& path)
+{
+    return QLatin1Char('"') + path + QLatin1Char('"');
+}
+
+// Builds text and argument vector side by side: a keyword and its value are one fragment.
+class CommandBuilder
+{
+public:
+    void add(const char* keyword)
+    {
+        separate();
+        m_command.text += QLatin1String(keyword);
+        m_command.arguments << QLatin1String(keyword);
+    }
+    void add(const char* keyword, const QString& value)
+    {
+        add(keyword);
+        m_command.text += QLatin1Char(' ') + value;
+        m_command.arguments << value;
+    }
+    void addQuotedPath(const QString& path)
+    {
+        separate();
+        m_command.text += quoted(path);
+        m_command.arguments << path;
+    }
+    EncoderCommand result() const { return m_command; }
+
+private:
+    void separate()
+    {
+        if (!m_command.text.isEmpty())
+            m_command.text += QLatin1Char(' ');
+    }
+    EncoderCommand m_command;
+};
+
+struct PictureSize
+{
+    const char* size;
+    const char* aspect;
+};
+
+// 720x480 is the wide-screen DVD picture, hence 16:9.
+constexpr PictureSize kPictureSizes[] = {{"640x480", "4:3"},  {"960x720", "4:3"},   {"1440x1080", "4:3"},
+                                         {"720x480", "16:9"}, {"1280x720", "16:9"}, {"1920x1080", "16:9"}};
+constexpr const char* kSampleRates[] = {"48000", "44100", "24000"};
+
+template <typename T, std::size_t N> const T& entry(const T (&table)[N], int position)
+{
+    // The track bars keep their positions in range; out of range takes the nearest end.
+    return table[position < 0 ? 0 : (std::size_t(position) >= N ? N - 1 : std::size_t(position))];
+}
+
+} // namespace
+
+QString lowerAscii(const QString& text)
+{
+    QString result = text;
+    for (QChar& c : result) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    }
+    return result;
+}
+
+QString changeFileExt(const QString& path, const QString& extension, Platform::PathStyle style)
+{
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || dot < Platform::lastDelimiter(path, style))
+        return path + extension;
+    return path.left(dot) + extension;
+}
+
+OutputFiles MakeOutputFile(const QString& inputFile, const QString& saveFolder, const QString& outputExtension,
+                           Platform::PathStyle style)
+{
+    const QString renamed = changeFileExt(inputFile, QLatin1Char('.') + lowerAscii(outputExtension), style);
+    const QString name = Platform::extractFileName(renamed, style);
+    OutputFiles files;
+    files.OutputFile = Platform::joinPath(saveFolder, name, style);
+    files.QuotedOutputFile = quoted(files.OutputFile);
+    return files;
+}
+
+QString ThumbnailFile(const QString& outputFile, Platform::PathStyle style)
+{
+    return changeFileExt(outputFile, QStringLiteral(".jpg"), style);
+}
+
+EncoderCommand MakeEncoderCommand(int pass, const EncoderValues& values)
+{
+    CommandBuilder command;
+    command.add("-i");
+    command.addQuotedPath(values.InputFile);
+    command.add("-y");
+    if (values.TwoPass) {
+        command.add("-pass", QString::number(pass));
+        if (pass == 1)
+            command.add("-an");
+    }
+    command.add("-flags", QStringLiteral("bitexact"));
+    const PictureSize& size = entry(kPictureSizes, values.SizePosition);
+    command.add("-s", QLatin1String(size.size));
+    command.add("-aspect", QLatin1String(size.aspect));
+    command.add("-vcodec", lowerAscii(values.VideoCodec));
+    command.add("-b", QString::number(values.VideoBitRate) + QLatin1Char('k'));
+    command.add("-r", QString::number(values.FrameRate));
+    command.add("-acodec", lowerAscii(values.AudioCodec));
+    command.add("-ab", QString::number(values.AudioBitRate) + QLatin1Char('k'));
+    command.add("-ar", QLatin1String(entry(kSampleRates, values.SampleRatePosition)));
+    command.addQuotedPath(values.OutputFile);
+    return command.result();
+}
+
+EncoderCommand MakePreviewCommand(const QString& inputFile, const QString& applicationDirectory,
+                                  Platform::PathStyle style)
+{
+    CommandBuilder command;
+    command.add("-i");
+    command.addQuotedPath(inputFile);
+    command.add("-f", QStringLiteral("image2"));
+    command.add("-ss", QStringLiteral("5"));
+    command.add("-vframes", QStringLiteral("1"));
+    command.add("-s", QStringLiteral("80x60"));
+    command.add("-an");
+    command.addQuotedPath(Platform::joinPath(applicationDirectory, QStringLiteral("_thumb.jpg"), style));
+    return command.result();
+}
+
+EncoderCommand MakeThumbnailCommand(const QString& inputFile, int thumbnailSecond, const QString& outputFile,
+                                    Platform::PathStyle style)
+{
+    CommandBuilder command;
+    command.add("-i");
+    command.addQuotedPath(inputFile);
+    command.add("-f", QStringLiteral("image2"));
+    command.add("-ss", QString::number(thumbnailSecond));
+    command.add("-vframes", QStringLiteral("1"));
+    command.add("-s", QStringLiteral("160x120"));
+    command.add("-an");
+    command.addQuotedPath(ThumbnailFile(outputFile, style));
+    return command.result();
+}
+
+QString processCommandLine(const EncoderCommand& command, Platform::PathStyle style)
+{
+    const QString program =
+        style == Platform::PathStyle::Windows ? QStringLiteral("ffmpeg.exe") : Platform::encoderProgramName();
+    return program + QLatin1Char(' ') + command.text;
+}

@@ -1,0 +1,197 @@
+#include "process.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+extern char** environ;
+
+namespace Platform {
+
+namespace {
+
+int pidfdOpen(pid_t pid)
+{
+    return int(::syscall(SYS_pidfd_open, pid, 0));
+}
+
+bool isExecutableFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.isExecutable();
+}
+
+// Reaps a child that has ended; true when it had (or is no child of ours any more).
+bool reap(pid_t pid)
+{
+    int status = 0;
+    pid_t result;
+    do {
+        result = ::waitpid(pid, &status, WNOHANG);
+    } while (result < 0 && errno == EINTR);
+    return result == pid || (result < 0 && errno == ECHILD);
+}
+
+// Children whose handle was given back while they still ran; reaped at a later call.
+std::vector<pid_t>& unreaped()
+{
+    static std::vector<pid_t> children;
+    return children;
+}
+
+void reapGivenBack()
+{
+    auto& children = unreaped();
+    children.erase(std::remove_if(children.begin(), children.end(), reap), children.end());
+}
+
+} // namespace
+
+QString encoderProgramName()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("ffmpeg.exe");
+#else
+    return QStringLiteral("ffmpeg");
+#endif
+}
+
+QString findProgram(const QString& name, const QString& applicationDirectory)
+{
+    if (name.contains(QLatin1Char('/')))
+        return isExecutableFile(name) ? name : QString();
+    if (!applicationDirectory.isEmpty()) {
+        const QString beside = QDir(applicationDirectory).filePath(name);
+        if (isExecutableFile(beside))
+            return beside;
+    }
+    const QString path = qEnvironmentVariable("PATH");
+    for (const QString& folder : path.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        const QString candidate = QDir(folder).filePath(name);
+        if (isExecutableFile(candidate))
+            return candidate;
+    }
+    return QString();
+}
+
+ProcessHandle startProcess(const QString& program, const QStringList& arguments, const QString& workingDirectory)
+{
+    reapGivenBack();
+    std::vector<QByteArray> storage;
+    storage.push_back(QFile::encodeName(program));
+    for (const QString& argument : arguments)
+        storage.push_back(QFile::encodeName(argument));
+    std::vector<char*> argv;
+    for (QByteArray& argument : storage)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    for (int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+        posix_spawn_file_actions_addopen(&actions, stream, "/dev/null", stream == STDIN_FILENO ? O_RDONLY : O_WRONLY,
+                                         0);
+    const QByteArray directory = QFile::encodeName(workingDirectory);
+    if (!workingDirectory.isEmpty())
+        posix_spawn_file_actions_addchdir_np(&actions, directory.constData());
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    // A session of its own: no terminal, and no signal meant for the program's own group.
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+
+    pid_t pid = 0;
+    const int error = ::posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (error != 0)
+        return {};
+
+    ProcessHandle handle;
+    handle.processId = pid;
+    handle.descriptor = pidfdOpen(pid);
+    if (handle.descriptor < 0) {
+        // Without a handle the process could not be waited for or cancelled: do not leave it.
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        return {};
+    }
+    return handle;
+}
+
+WaitResult waitForProcess(ProcessHandle& process, int timeoutMs)
+{
+    if (!process.valid())
+        return WaitResult::Failed;
+    pollfd entry{process.descriptor, POLLIN, 0};
+    int ready;
+    do {
+        ready = ::poll(&entry, 1, timeoutMs < 0 ? -1 : timeoutMs);
+    } while (ready < 0 && errno == EINTR);
+    if (ready < 0)
+        return WaitResult::Failed;
+    if (ready == 0)
+        return WaitResult::TimedOut;
+    reap(pid_t(process.processId));
+    return WaitResult::Ended;
+}
+
+ProcessHandle openProcess(qint64 processId)
+{
+    if (processId <= 0)
+        return {};
+    ProcessHandle handle;
+    handle.processId = processId;
+    handle.descriptor = pidfdOpen(pid_t(processId));
+    return handle.valid() ? handle : ProcessHandle{};
+}
+
+bool terminateProcess(const ProcessHandle& process)
+{
+    if (!process.valid())
+        return false;
+    return ::syscall(SYS_pidfd_send_signal, process.descriptor, SIGKILL, nullptr, 0) == 0;
+}
+
+void closeProcess(ProcessHandle& process)
+{
+    if (!process.valid())
+        return;
+    if (!reap(pid_t(process.processId)))
+        unreaped().push_back(pid_t(process.processId));
+    ::close(process.descriptor);
+    process = {};
+    reapGivenBack();
+}
+
+bool startDetached(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    // Qt starts it from a short-lived intermediate process, so it is nobody's child to reap.
+    return process.startDetached();
+}
+
+void pause(int milliseconds)
+{
+    QThread::msleep(static_cast<unsigned long>(milliseconds));
+}
+
+} // namespace Platform

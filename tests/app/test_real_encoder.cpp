@@ -1,0 +1,172 @@
+// The command lines given to the real ffmpeg: a generated clip becomes the output file, the
+// 80x60 preview still and the 160x120 thumbnail.
+#include "command_lines.h"
+#include "process.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QString encoder()
+{
+    return Platform::findProgram(Platform::encoderProgramName(), QString());
+}
+
+bool runEncoder(const QStringList& arguments, const QString& workingDirectory)
+{
+    auto process = Platform::startProcess(encoder(), arguments, workingDirectory);
+    if (!process.valid())
+        return false;
+    const bool ended = Platform::waitForProcess(process, 120000) == Platform::WaitResult::Ended;
+    Platform::closeProcess(process);
+    return ended;
+}
+
+QJsonObject probe(const QString& file)
+{
+    QProcess ffprobe;
+    ffprobe.start(QStringLiteral("ffprobe"), {"-v", "error", "-show_streams", "-show_format", "-of", "json", file});
+    ffprobe.waitForFinished(60000);
+    return QJsonDocument::fromJson(ffprobe.readAllStandardOutput()).object();
+}
+
+QJsonObject stream(const QJsonObject& probed, const QString& type)
+{
+    for (const auto& value : probed.value(QStringLiteral("streams")).toArray()) {
+        if (value.toObject().value(QStringLiteral("codec_type")).toString() == type)
+            return value.toObject();
+    }
+    return {};
+}
+
+} // namespace
+
+class TestRealEncoder : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void encodes_data();
+    void encodes();
+    void previewAndThumbnail();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_clip;
+};
+
+void TestRealEncoder::initTestCase()
+{
+    QVERIFY2(!encoder().isEmpty(), "ffmpeg is not installed");
+    // A folder and a name with blanks, a quote and Japanese, as users' clips have.
+    QVERIFY(QDir(m_dir.path()).mkpath(QString::fromUtf8("my \"clips\" 動画")));
+    m_clip = m_dir.filePath(QString::fromUtf8("my \"clips\" 動画/旅行 $(x).avi"));
+    QVERIFY(runEncoder({"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25", "-f", "lavfi", "-i",
+                        "sine=frequency=440:sample_rate=48000", "-t", "7", "-vcodec", "mpeg4", "-acodec", "pcm_s16le",
+                        "-y", m_clip},
+                       m_dir.path()));
+    QVERIFY(QFileInfo(m_clip).size() > 0);
+}
+
+void TestRealEncoder::encodes_data()
+{
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QString>("videoCodec");
+    QTest::addColumn<QString>("audioCodec");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("sampleRate");
+    QTest::addColumn<bool>("twoPass");
+    QTest::addColumn<QString>("expectedVideo");
+    QTest::addColumn<QString>("expectedSize");
+    QTest::addColumn<QString>("expectedRate");
+
+    QTest::newRow("x264 aac") << "MP4"
+                              << "LIBX264"
+                              << "AAC" << 0 << 1 << false << "h264"
+                              << "640x480"
+                              << "44100";
+    QTest::newRow("xvid mp3 wide") << "avi"
+                                   << "LIBXVID"
+                                   << "libmp3lame" << 3 << 2 << false << "mpeg4"
+                                   << "720x480"
+                                   << "24000";
+    QTest::newRow("x264 two-pass") << "mp4"
+                                   << "LIBX264"
+                                   << "aac" << 0 << 0 << true << "h264"
+                                   << "640x480"
+                                   << "48000";
+}
+
+void TestRealEncoder::encodes()
+{
+    QFETCH(QString, extension);
+    QFETCH(QString, videoCodec);
+    QFETCH(QString, audioCodec);
+    QFETCH(int, size);
+    QFETCH(int, sampleRate);
+    QFETCH(bool, twoPass);
+    QFETCH(QString, expectedVideo);
+    QFETCH(QString, expectedSize);
+    QFETCH(QString, expectedRate);
+
+    QTemporaryDir saveFolder;
+    EncoderValues values;
+    values.InputFile = m_clip;
+    values.OutputFile = MakeOutputFile(m_clip, saveFolder.path(), extension).OutputFile;
+    values.VideoCodec = videoCodec;
+    values.AudioCodec = audioCodec;
+    values.FrameRate = 30;
+    values.VideoBitRate = 512;
+    values.AudioBitRate = 64;
+    values.SizePosition = size;
+    values.SampleRatePosition = sampleRate;
+    values.TwoPass = twoPass;
+    for (int pass = 1; pass <= (twoPass ? 2 : 1); ++pass)
+        QVERIFY(runEncoder(MakeEncoderCommand(pass, values).arguments, saveFolder.path()));
+
+    QCOMPARE(QFileInfo(values.OutputFile).fileName(), QString::fromUtf8("旅行 $(x).") + extension.toLower());
+    const QJsonObject probed = probe(values.OutputFile);
+    const QJsonObject video = stream(probed, QStringLiteral("video"));
+    const QJsonObject audio = stream(probed, QStringLiteral("audio"));
+    QCOMPARE(video.value(QStringLiteral("codec_name")).toString(), expectedVideo);
+    QCOMPARE(QStringLiteral("%1x%2")
+                 .arg(video.value(QStringLiteral("width")).toInt())
+                 .arg(video.value(QStringLiteral("height")).toInt()),
+             expectedSize);
+    QCOMPARE(video.value(QStringLiteral("r_frame_rate")).toString(), QStringLiteral("30/1"));
+    QCOMPARE(audio.value(QStringLiteral("sample_rate")).toString(), expectedRate);
+    QVERIFY(probed.value(QStringLiteral("format")).toObject().value(QStringLiteral("duration")).toString().toDouble() >
+            6.5);
+}
+
+void TestRealEncoder::previewAndThumbnail()
+{
+    QTemporaryDir programFolder;
+    QTemporaryDir saveFolder;
+    const QString output = MakeOutputFile(m_clip, saveFolder.path(), QStringLiteral("mp4")).OutputFile;
+    const QString still = programFolder.filePath(QStringLiteral("_thumb.jpg"));
+    const QString thumbnail = ThumbnailFile(output);
+
+    // Started as the run starts them: detached, looked for later.
+    QVERIFY(Platform::startDetached(encoder(), MakePreviewCommand(m_clip, programFolder.path()).arguments));
+    QVERIFY(Platform::startDetached(encoder(), MakeThumbnailCommand(m_clip, 3, output).arguments));
+    for (const auto& [file, size] :
+         {std::pair{still, QStringLiteral("80x60")}, std::pair{thumbnail, QStringLiteral("160x120")}}) {
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(file).size() > 0 && !probe(file).isEmpty(), 30000);
+        const QJsonObject picture = stream(probe(file), QStringLiteral("video"));
+        QCOMPARE(picture.value(QStringLiteral("codec_name")).toString(), QStringLiteral("mjpeg"));
+        QCOMPARE(QStringLiteral("%1x%2")
+                     .arg(picture.value(QStringLiteral("width")).toInt())
+                     .arg(picture.value(QStringLiteral("height")).toInt()),
+                 size);
+    }
+    QVERIFY(!QFileInfo::exists(output)); // only the pictures were asked for
+}
+
+QTEST_GUILESS_MAIN(TestRealEncoder)
+#include "test_real_encoder.moc"

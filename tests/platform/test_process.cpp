@@ -1,0 +1,183 @@
+#include "process.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/wait.h>
+
+namespace {
+
+void writeScript(const QString& path, const QByteArray& body)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\n" + body);
+    file.close();
+    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
+
+// Ids of this process's children that the kernel still holds (running or not yet reaped).
+QStringList childrenOfThisProcess()
+{
+    QStringList children;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile file(tasks.filePath(task + QStringLiteral("/children")));
+        if (file.open(QIODevice::ReadOnly))
+            children += QString::fromLatin1(file.readAll()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    }
+    return children;
+}
+
+} // namespace
+
+class TestProcess : public QObject
+{
+    Q_OBJECT
+private slots:
+    void argumentsArriveWhole();
+    void waitTellsTimeOutFromEnd();
+    void terminateByProcessId();
+    void startFailures_data();
+    void startFailures();
+    void findsTheEncoderBesideTheProgramFirst();
+    void detachedStartLeavesNoZombie();
+};
+
+// Each argument reaches the child as it is: no shell splits, expands or runs anything.
+void TestProcess::argumentsArriveWhole()
+{
+    QTemporaryDir dir;
+    const QString script = dir.filePath(QStringLiteral("args"));
+    writeScript(script,
+                "for a; do printf '%s\\0' \"$a\"; done > \"$0.out\"\n[ -t 0 ] && echo tty >> \"$0.out\"\nexit 0\n");
+    const QStringList arguments{QStringLiteral("-i"),
+                                QStringLiteral("/home/u/my clips/\"quoted\" name.avi"),
+                                QStringLiteral("$(touch %1/injected)").arg(dir.path()),
+                                QStringLiteral("`touch %1/injected`; rm -rf x").arg(dir.path()),
+                                QStringLiteral("line\nbreak"),
+                                QString(),
+                                QString::fromUtf8("/動画/旅行.avi")};
+    auto process = Platform::startProcess(script, arguments);
+    QVERIFY(process.valid());
+    QCOMPARE(Platform::waitForProcess(process, 10000), Platform::WaitResult::Ended);
+    Platform::closeProcess(process);
+
+    QFile out(script + QStringLiteral(".out"));
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    QByteArray expected;
+    for (const QString& argument : arguments)
+        expected += argument.toUtf8() + '\0';
+    QCOMPARE(out.readAll(), expected); // and standard input was no terminal
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("injected"))));
+}
+
+void TestProcess::waitTellsTimeOutFromEnd()
+{
+    QTemporaryDir dir;
+    const QString script = dir.filePath(QStringLiteral("slow"));
+    // Ends once the test lets it: when the file "go" appears.
+    writeScript(script, "while [ ! -e \"$0.go\" ]; do sleep 0.01; done\nexit 3\n");
+    auto process = Platform::startProcess(script, {});
+    QVERIFY(process.valid());
+    QVERIFY(process.processId > 0);
+    QCOMPARE(Platform::waitForProcess(process, 60), Platform::WaitResult::TimedOut);
+    QCOMPARE(Platform::waitForProcess(process, 0), Platform::WaitResult::TimedOut);
+
+    QFile go(script + QStringLiteral(".go"));
+    QVERIFY(go.open(QIODevice::WriteOnly));
+    go.close();
+    QCOMPARE(Platform::waitForProcess(process, 10000), Platform::WaitResult::Ended);
+    // Asked again after the end, the answer stays the same; the exit code does not matter.
+    QCOMPARE(Platform::waitForProcess(process, 60), Platform::WaitResult::Ended);
+    Platform::closeProcess(process);
+    QVERIFY(!process.valid());
+    QCOMPARE(Platform::waitForProcess(process, 60), Platform::WaitResult::Failed);
+    QVERIFY(!childrenOfThisProcess().contains(QString::number(process.processId)));
+}
+
+void TestProcess::terminateByProcessId()
+{
+    auto process = Platform::startProcess(QStringLiteral("/bin/sleep"), {QStringLiteral("30")});
+    QVERIFY(process.valid());
+    QCOMPARE(Platform::waitForProcess(process, 60), Platform::WaitResult::TimedOut);
+
+    // The cancel knows only the id, as the progress window does.
+    auto byId = Platform::openProcess(process.processId);
+    QVERIFY(byId.valid());
+    QVERIFY(Platform::terminateProcess(byId));
+    Platform::closeProcess(byId);
+    QCOMPARE(Platform::waitForProcess(process, 10000), Platform::WaitResult::Ended);
+    // Once ended and reaped, the old handle can no longer signal anything (no id reuse).
+    QVERIFY(!Platform::terminateProcess(process));
+    Platform::closeProcess(process);
+
+    QVERIFY(!Platform::openProcess(0).valid());
+    QVERIFY(!Platform::openProcess(-1).valid());
+}
+
+void TestProcess::startFailures_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::newRow("missing program") << QByteArray("missing");
+    QTest::newRow("not executable") << QByteArray("plain");
+    QTest::newRow("a folder") << QByteArray("folder");
+}
+
+void TestProcess::startFailures()
+{
+    QFETCH(QByteArray, kind);
+    QTemporaryDir dir;
+    QString program = dir.filePath(QStringLiteral("ffmpeg"));
+    if (kind == "plain") {
+        QFile file(program);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n");
+    } else if (kind == "folder") {
+        program = dir.path();
+    }
+    auto process = Platform::startProcess(program, {QStringLiteral("-i"), QStringLiteral("x")});
+    QVERIFY(!process.valid());
+    QCOMPARE(Platform::waitForProcess(process, 60), Platform::WaitResult::Failed);
+    QVERIFY(!Platform::terminateProcess(process));
+    Platform::closeProcess(process); // harmless
+    QVERIFY(!Platform::startDetached(program, {}));
+}
+
+void TestProcess::findsTheEncoderBesideTheProgramFirst()
+{
+    QTemporaryDir programFolder;
+    QTemporaryDir pathFolder;
+    QTemporaryDir emptyFolder;
+    const QString name = Platform::encoderProgramName();
+    QCOMPARE(name, QStringLiteral("ffmpeg"));
+    writeScript(pathFolder.filePath(name), "exit 0\n");
+
+    const QByteArray savedPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(emptyFolder.path() + QLatin1Char(':') + pathFolder.path()));
+    QCOMPARE(Platform::findProgram(name, programFolder.path()), pathFolder.filePath(name));
+    writeScript(programFolder.filePath(name), "exit 0\n");
+    QCOMPARE(Platform::findProgram(name, programFolder.path()), programFolder.filePath(name));
+
+    // Found nowhere: the run learns it from an empty answer.
+    qputenv("PATH", QFile::encodeName(emptyFolder.path()));
+    QCOMPARE(Platform::findProgram(name, emptyFolder.path()), QString());
+    qputenv("PATH", savedPath);
+}
+
+void TestProcess::detachedStartLeavesNoZombie()
+{
+    QTemporaryDir dir;
+    const QString marker = dir.filePath(QStringLiteral("done"));
+    const QStringList before = childrenOfThisProcess();
+    QVERIFY(Platform::startDetached(QStringLiteral("/bin/sh"),
+                                    {QStringLiteral("-c"), QStringLiteral("sleep 0.1; touch \"$0\""), marker}));
+    QTRY_VERIFY(QFile::exists(marker));
+    QTRY_COMPARE(childrenOfThisProcess(), before);
+}
+
+QTEST_GUILESS_MAIN(TestProcess)
+#include "test_process.moc"
