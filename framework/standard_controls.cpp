@@ -130,10 +130,13 @@ void TBevel::paintEvent(QPaintEvent*)
     }
 }
 
-TListBox::TListBox(QWidget* parent) : QListWidget(parent)
+TListBox::TListBox(QWidget* parent) : QListView(parent), m_items(new TListBoxModel(this))
 {
+    setModel(m_items);
     setItemDelegate(new FixedHeightDelegate(this));
     setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
 void TListBox::setItemHeight(int height)

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "colors.h"
+#include "list_box_model.h"
 
-#include <QListWidget>
+#include <QListView>
 #include <QWidget>
 
 enum TPanelBevel { bvNone, bvLowered, bvRaised };
@@ -82,17 +83,30 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// A list box with a fixed row height.
-class TListBox : public QListWidget
+// A list box of text rows with a fixed row height and single selection. Sorted, a new row goes
+// to its sorted place (see TListBoxModel); rows are read by index.
+class TListBox : public QListView
 {
     Q_OBJECT
     Q_PROPERTY(int ItemHeight READ ItemHeight WRITE setItemHeight)
+    Q_PROPERTY(bool sortingEnabled READ isSortingEnabled WRITE setSortingEnabled)
 public:
     explicit TListBox(QWidget* parent = nullptr);
 
     int ItemHeight() const { return m_itemHeight; }
     void setItemHeight(int height);
+    bool isSortingEnabled() const { return m_items->isSorted(); }
+    void setSortingEnabled(bool on) { m_items->setSorted(on); }
+
+    int count() const { return m_items->count(); }
+    QString itemText(int row) const { return m_items->text(row); }
+    QStringList items() const { return m_items->texts(); }
+    void addItem(const QString& text) { m_items->add(text); }
+    void addItems(const QStringList& texts) { m_items->add(texts); }
+    void clear() { m_items->clear(); }
+    TListBoxModel* itemModel() const { return m_items; }
 
 private:
+    TListBoxModel* m_items;
     int m_itemHeight = 13;
 };

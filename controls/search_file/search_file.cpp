@@ -1,0 +1,81 @@
+#include "search_file.h"
+
+#include "file_find.h"
+#include "paths.h"
+
+TSearchFile::TSearchFile(QObject* owner) : QObject(owner), m_searchDir(new TSearchDir(this))
+{
+    m_searchDir->setOnFind(bindEvent(this, &TSearchFile::SearchDirOnFind));
+}
+
+void TSearchFile::DoFind(const QString& Name, const TSearchFileData& Data, bool& Continue)
+{
+    if (m_onFind)
+        m_onFind(this, Name, Data, Continue);
+}
+
+void TSearchFile::DoFindDir(const QString& Name, const TSearchFileData& Data, bool& Skip, bool& IgnoreSubDir)
+{
+    if (m_onFindDir)
+        m_onFindDir(this, Name, Data, Skip, IgnoreSubDir);
+}
+
+void TSearchFile::SearchDirOnFind(QObject*, const QString& Name, const TSearchFileData& Data, bool& IgnoreSubDir, bool&)
+{
+    // Continue is left alone: choosing folders cannot stop the search.
+    bool Skip = false;
+    DoFindDir(Name, Data, Skip, IgnoreSubDir);
+    if (!Skip)
+        m_directoryList.append(Name);
+}
+
+bool TSearchFile::Search()
+{
+    if (m_busy || !m_onFind)
+        return false;
+
+    // Whatever way the search ends, an error from a handler included, it is no longer busy.
+    struct Busy
+    {
+        TSearchFile* search;
+        explicit Busy(TSearchFile* s) : search(s) { search->m_busy = true; }
+        ~Busy()
+        {
+            search->m_directoryList.clear();
+            search->m_busy = false;
+        }
+    } busy(this);
+
+    m_directoryList.clear();
+    m_continue = true;
+    if (m_recursive) {
+        m_searchDir->setBaseDir(m_directory);
+        m_searchDir->Search();
+    } else {
+        m_directoryList.append(Platform::absolutePath(m_directory));
+    }
+    const QString mask = m_searchName.isEmpty() ? QStringLiteral("*.*") : m_searchName;
+    for (qsizetype i = 0; i < m_directoryList.size(); ++i) {
+        if (!listFolder(m_directoryList.at(i), mask))
+            return false;
+    }
+    return true;
+}
+
+bool TSearchFile::listFolder(const QString& folder, const QString& mask)
+{
+    // No folder is no folder: not the root that "/" + mask would name.
+    if (folder.isEmpty())
+        return true;
+    Platform::FileFind find;
+    for (bool found = find.findFirst(Platform::joinPath(folder, mask)); found; found = find.findNext()) {
+        const QString& name = find.name();
+        if (name != QLatin1String(".") && name != QLatin1String("..")) {
+            const TSearchFileData data(find);
+            DoFind(Platform::joinPath(folder, name), data, m_continue);
+        }
+        if (!m_continue)
+            return false;
+    }
+    return true;
+}

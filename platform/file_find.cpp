@@ -1,0 +1,280 @@
+#include "file_find.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+
+namespace Platform {
+
+namespace {
+
+bool sameIgnoringAsciiCase(QChar a, QChar b)
+{
+    char16_t x = a.unicode();
+    char16_t y = b.unicode();
+    if (x >= u'A' && x <= u'Z')
+        x = char16_t(x + 32);
+    if (y >= u'A' && y <= u'Z')
+        y = char16_t(y + 32);
+    return x == y;
+}
+
+// Greedy matching with one step back to the last "*": linear for the masks people write.
+bool wildcardMatch(QStringView name, QStringView mask)
+{
+    qsizetype n = 0;
+    qsizetype m = 0;
+    qsizetype starMask = -1;
+    qsizetype starName = 0;
+    while (n < name.size()) {
+        if (m < mask.size() && mask.at(m) == u'*') {
+            starMask = m++;
+            starName = n;
+            continue;
+        }
+        if (m < mask.size() && mask.at(m) == u'?') {
+            // One character, even when it takes two UTF-16 units.
+            n += (name.at(n).isHighSurrogate() && n + 1 < name.size() && name.at(n + 1).isLowSurrogate()) ? 2 : 1;
+            ++m;
+            continue;
+        }
+        if (m < mask.size() && sameIgnoringAsciiCase(mask.at(m), name.at(n))) {
+            ++m;
+            ++n;
+            continue;
+        }
+        if (starMask < 0)
+            return false;
+        m = starMask + 1;
+        n = ++starName;
+    }
+    while (m < mask.size() && mask.at(m) == u'*')
+        ++m;
+    return m == mask.size();
+}
+
+FileTime fileTimeOf(const struct statx_timestamp& stamp)
+{
+    return FileTime{qint64(stamp.tv_sec), qint32(stamp.tv_nsec)};
+}
+
+// Reads the entry at path (relative to dirFd), following a symbolic link for its data.
+std::optional<FindEntry> readEntry(int dirFd, const char* path, const QString& name)
+{
+    constexpr unsigned kWanted = STATX_BASIC_STATS | STATX_BTIME;
+    struct statx own;
+    if (::statx(dirFd, path, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kWanted, &own) != 0)
+        return std::nullopt;
+    FindEntry entry;
+    entry.name = name;
+    entry.shortName = name;
+    const struct statx* info = &own;
+    struct statx target;
+    if (S_ISLNK(own.stx_mode)) {
+        entry.attributes |= FileAttribute::SymbolicLink;
+        if (::statx(dirFd, path, AT_NO_AUTOMOUNT, kWanted, &target) == 0)
+            info = &target;
+    }
+    if (S_ISDIR(info->stx_mode))
+        entry.attributes |= FileAttribute::Directory;
+    else
+        entry.size = qint64(info->stx_size);
+    if (!(info->stx_mode & S_IWUSR))
+        entry.attributes |= FileAttribute::ReadOnly;
+    if (name.startsWith(QLatin1Char('.')))
+        entry.attributes |= FileAttribute::Hidden;
+    if (info->stx_mask & STATX_BTIME)
+        entry.creationTime = fileTimeOf(info->stx_btime);
+    if (info->stx_mask & STATX_MTIME)
+        entry.lastWriteTime = fileTimeOf(info->stx_mtime);
+    if (info->stx_mask & STATX_ATIME)
+        entry.lastAccessTime = fileTimeOf(info->stx_atime);
+    return entry;
+}
+
+} // namespace
+
+bool matchesMask(QStringView name, QStringView mask)
+{
+    if (wildcardMatch(name, mask))
+        return true;
+    return mask.endsWith(u".*") && wildcardMatch(name, mask.chopped(2));
+}
+
+struct FileFind::Private
+{
+    DIR* dir = nullptr;
+    QString mask;
+    bool everyName = false; // the mask matches every name, so names are decoded only when asked for
+    mutable QString name;
+    mutable bool nameDecoded = false;
+    QByteArray rawName;
+    unsigned char type = DT_UNKNOWN;
+    mutable std::optional<FindEntry> entry;
+
+    const QString& decodedName() const
+    {
+        if (!nameDecoded) {
+            name = QFile::decodeName(rawName);
+            nameDecoded = true;
+        }
+        return name;
+    }
+
+    void closeDir()
+    {
+        if (dir)
+            ::closedir(dir);
+        dir = nullptr;
+    }
+
+    bool advance()
+    {
+        if (!dir)
+            return false;
+        while (const dirent* item = ::readdir(dir)) {
+            const char* raw = item->d_name;
+            if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
+                continue;
+            rawName = QByteArray(raw);
+            nameDecoded = false;
+            if (!everyName && !matchesMask(decodedName(), mask))
+                continue;
+            type = item->d_type;
+            entry.reset();
+            return true;
+        }
+        return false;
+    }
+};
+
+FileFind::FileFind() : d(std::make_unique<Private>()) {}
+
+FileFind::~FileFind()
+{
+    close();
+}
+
+bool FileFind::findFirst(const QString& pattern)
+{
+    close();
+    const qsizetype separator = pattern.lastIndexOf(QLatin1Char('/'));
+    const QString mask = pattern.mid(separator + 1);
+    if (mask.isEmpty())
+        return false;
+    const QString folder = separator < 0    ? QStringLiteral(".")
+                           : separator == 0 ? QStringLiteral("/")
+                                            : pattern.left(separator);
+    d->dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!d->dir)
+        return false;
+    d->mask = mask;
+    d->everyName = mask == QLatin1String("*") || mask == QLatin1String("*.*");
+    return d->advance();
+}
+
+bool FileFind::lookUp(const QString& path)
+{
+    close();
+    if (path.isEmpty() || path.endsWith(QLatin1Char('/')))
+        return false;
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const QByteArray encoded = QFile::encodeName(path);
+    d->entry = readEntry(AT_FDCWD, encoded.constData(), name);
+    if (!d->entry)
+        return false;
+    d->name = name;
+    d->nameDecoded = true;
+    d->rawName = encoded;
+    d->type = (d->entry->attributes & FileAttribute::Directory) && !(d->entry->attributes & FileAttribute::SymbolicLink)
+                  ? DT_DIR
+                  : DT_REG;
+    return true;
+}
+
+bool FileFind::findNext()
+{
+    return d->advance();
+}
+
+void FileFind::close()
+{
+    d->closeDir();
+    d->entry.reset();
+    d->name.clear();
+    d->nameDecoded = true;
+    d->rawName.clear();
+    d->type = DT_UNKNOWN;
+}
+
+const QString& FileFind::name() const
+{
+    return d->decodedName();
+}
+
+bool FileFind::isFolder() const
+{
+    if (d->type == DT_DIR)
+        return true;
+    if (d->type != DT_UNKNOWN)
+        return false;
+    // Some file systems do not tell the kind while listing.
+    const FindEntry& data = entry();
+    return (data.attributes & FileAttribute::Directory) && !(data.attributes & FileAttribute::SymbolicLink);
+}
+
+const FindEntry& FileFind::entry() const
+{
+    if (!d->entry) {
+        if (d->dir)
+            d->entry = readEntry(::dirfd(d->dir), d->rawName.constData(), name());
+        if (!d->entry) {
+            // Gone between listing and reading: only the name is known.
+            d->entry = FindEntry{};
+            d->entry->name = name();
+            d->entry->shortName = name();
+        }
+    }
+    return *d->entry;
+}
+
+std::optional<quint32> fileAttributes(const QString& path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const auto entry = readEntry(AT_FDCWD, QFile::encodeName(path).constData(), name);
+    if (!entry)
+        return std::nullopt;
+    return entry->attributes;
+}
+
+std::optional<DosDateTime> localDosDateTime(const FileTime& time)
+{
+    const time_t seconds = time_t(time.seconds);
+    struct tm local;
+    if (!::localtime_r(&seconds, &local))
+        return std::nullopt;
+    const int year = local.tm_year + 1900;
+    if (year < 1980 || year > 2107)
+        return std::nullopt;
+    return DosDateTime{year,          local.tm_mon + 1, local.tm_mday,
+                       local.tm_hour, local.tm_min,     std::min(local.tm_sec, 59) & ~1};
+}
+
+QString absolutePath(const QString& path)
+{
+    if (path.isEmpty())
+        return path;
+    const QString absolute = QDir::isAbsolutePath(path) ? path : QDir::currentPath() + QLatin1Char('/') + path;
+    QString clean = QDir::cleanPath(absolute);
+    if (absolute.endsWith(QLatin1Char('/')) && !clean.endsWith(QLatin1Char('/')))
+        clean += QLatin1Char('/');
+    return clean;
+}
+
+} // namespace Platform

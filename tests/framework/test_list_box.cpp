@@ -1,0 +1,121 @@
+#include "list_box_model.h"
+#include "standard_controls.h"
+#include "test_main.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+class TestListBox : public QObject
+{
+    Q_OBJECT
+private slots:
+    void sortedOrder_data();
+    void sortedOrder();
+    void batchMergesLikeSingleAdditions();
+    void unsortedKeepsArrivalOrder();
+    void listBoxReadsRowsByIndex();
+};
+
+void TestListBox::sortedOrder_data()
+{
+    QTest::addColumn<QStringList>("added");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("b then a") << QStringList{"/c/b.avi", "/c/a.avi"} << QStringList{"/c/a.avi", "/c/b.avi"};
+    QTest::newRow("letter case ignored") << QStringList{"C.avi", "a.avi", "B.avi"}
+                                         << QStringList{"a.avi", "B.avi", "C.avi"};
+    QTest::newRow("numbers by value") << QStringList{"clip10.mp4", "clip2.mp4", "clip1.mp4"}
+                                      << QStringList{"clip1.mp4", "clip2.mp4", "clip10.mp4"};
+    QTest::newRow("a folder before its entries") << QStringList{"/top/x.mp4", "/top/sub/y.mp4", "/top/sub"}
+                                                 << QStringList{"/top/sub", "/top/sub/y.mp4", "/top/x.mp4"};
+    QTest::newRow("a folder's rows follow it directly")
+        << QStringList{"/top/a.avi", "/top/a b.avi", "/top/a/x.avi", "/top/a"}
+        << QStringList{"/top/a", "/top/a/x.avi", "/top/a b.avi", "/top/a.avi"};
+    QTest::newRow("folders equal but for case")
+        << QStringList{"/Top/b", "/top/a", "/top/c", "/Top/a"} << QStringList{"/top/a", "/Top/a", "/Top/b", "/top/c"};
+    QTest::newRow("relative after absolute") << QStringList{"rel.avi", "/z.avi"} << QStringList{"/z.avi", "rel.avi"};
+    QTest::newRow("accents beside their letter")
+        << QStringList{"f", QString::fromUtf8("é"), "e", "z"} << QStringList{"e", QString::fromUtf8("é"), "f", "z"};
+    QTest::newRow("duplicates kept") << QStringList{"b", "a", "b", "a"} << QStringList{"a", "a", "b", "b"};
+    QTest::newRow("equal but for case: first come first")
+        << QStringList{"A.avi", "a.avi", "b"} << QStringList{"A.avi", "a.avi", "b"};
+}
+
+void TestListBox::sortedOrder()
+{
+    QFETCH(QStringList, added);
+    QFETCH(QStringList, expected);
+    TListBoxModel singles;
+    singles.setSorted(true);
+    for (const QString& text : added)
+        singles.add(text);
+    QCOMPARE(singles.texts(), expected);
+
+    TListBoxModel batch;
+    batch.setSorted(true);
+    batch.add(added);
+    QCOMPARE(batch.texts(), expected);
+}
+
+void TestListBox::batchMergesLikeSingleAdditions()
+{
+    // Names of mixed case, digits and folders, in a scrambled order.
+    QStringList names;
+    for (int i = 0; i < 600; ++i) {
+        const int n = (i * 7919) % 600;
+        names << QStringLiteral("/clips/%1/Take%2 %3.avi")
+                     .arg(n % 3 ? QStringLiteral("Trip") : QStringLiteral("trip"))
+                     .arg(n % 37)
+                     .arg(QChar(u'a' + n % 26));
+    }
+    TListBoxModel singles;
+    singles.setSorted(true);
+    for (const QString& name : names)
+        singles.add(name);
+
+    TListBoxModel merged;
+    merged.setSorted(true);
+    merged.add(names.mid(0, 100));
+    for (const QString& name : names.mid(100, 50))
+        merged.add(name);
+    QSignalSpy resets(&merged, &QAbstractItemModel::modelReset);
+    merged.add(names.mid(150));
+    QCOMPARE(resets.size(), 1);
+
+    QCOMPARE(merged.texts(), singles.texts());
+    for (int i = 1; i < merged.count(); ++i)
+        QVERIFY(!merged.lessThan(merged.text(i), merged.text(i - 1)));
+}
+
+void TestListBox::unsortedKeepsArrivalOrder()
+{
+    TListBoxModel model;
+    model.add(QStringList{"b", "c"});
+    model.add(QStringLiteral("a"));
+    QCOMPARE(model.texts(), (QStringList{"b", "c", "a"}));
+    model.setSorted(true);
+    QCOMPARE(model.texts(), (QStringList{"a", "b", "c"}));
+    model.clear();
+    QCOMPARE(model.count(), 0);
+}
+
+void TestListBox::listBoxReadsRowsByIndex()
+{
+    TListBox list;
+    list.setItemHeight(11);
+    list.setSortingEnabled(true);
+    list.resize(200, 100);
+    list.show();
+    list.addItem(QStringLiteral("/b.avi"));
+    list.addItems({QStringLiteral("/c.avi"), QStringLiteral("/a.avi")});
+    QCOMPARE(list.count(), 3);
+    QCOMPARE(list.itemText(0), QStringLiteral("/a.avi"));
+    QCOMPARE(list.items(), (QStringList{"/a.avi", "/b.avi", "/c.avi"}));
+    QCOMPARE(list.model()->rowCount(), 3);
+    QCOMPARE(list.visualRect(list.model()->index(1, 0)).height(), 11);
+    QCOMPARE(list.selectionMode(), QAbstractItemView::SingleSelection);
+    list.clear();
+    QCOMPARE(list.count(), 0);
+}
+
+KAVETTA_TEST_MAIN(TestListBox)
+#include "test_list_box.moc"
