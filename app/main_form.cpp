@@ -3,11 +3,16 @@
 #include "ui_main_form.h"
 
 #include "application.h"
+#include "file_drop.h"
 #include "fonts.h"
 #include "hint_window.h"
+#include "input_list.h"
 #include "preset_file.h"
+#include "presets.h"
+#include "search_file.h"
 #include "shell.h"
 
+#include <QDropEvent>
 #include <QLabel>
 
 TMainForm1* MainForm1 = nullptr;
@@ -48,9 +53,17 @@ TMainForm1::TMainForm1(const QString& programFile, QWidget* parent)
     Framework::onEvent(ui->Button4, &TPCVFadeButton::clicked, this, &TMainForm1::Button4Click);
     Framework::onEvent(ui->CheckBox2, &QCheckBox::toggled, this, &TMainForm1::CheckBox2Click);
     Framework::onEvent(ui->C1_03, &TLMDBrowseEdit::changed, this, &TMainForm1::C1_03Change);
+    Framework::onEvent(ui->C2_00, &TMultiColComboBox::changed, this, &TMainForm1::C2_00Change);
+    Framework::onEvent(ui->Button5, &TPCVFadeButton::clicked, this, &TMainForm1::Button5Click);
 
     // 2. The run state starts empty (the members above). 3. Files may be dropped anywhere on it.
     setAcceptDrops(true);
+    new TFileDropRouter(this, [this](const QStringList& files) { DropFiles(files); });
+    SearchFile1 = new TSearchFile(this);
+    SearchFile1->setRecursive(true);
+    SearchFile1->setOnFind(bindEvent(this, &TMainForm1::SearchFile1Find));
+    m_inputList = std::make_unique<TInputList>(ui->ListBox1, ui->Panel11, QList<QWidget*>{ui->Button10, ui->Button11},
+                                               SearchFile1);
     // 4. Probing a missing drive never prompts on this system, so there is no error mode to set.
     // 5. The application directory.
     m_applicationDirectory = Platform::applicationDirectoryOf(m_programFile);
@@ -70,13 +83,15 @@ void TMainForm1::fillPresetLists()
 {
     const QStringList lines =
         readPresetLines(Platform::joinPath(m_applicationDirectory, QStringLiteral("profile.txt")));
-    ui->C2_00->addLine(presetHeaderRow());
-    for (const QString& line : lines)
-        ui->C2_00->addLine(line);
-    ui->C2_00->setItemIndex(-1);
+    setUpPresetList(*ui->C2_00);
+    fillPresetList(*ui->C2_00, lines);
+    setUpCodecList(*ui->C2_04);
+    fillCodecList(*ui->C2_04);
+}
 
-    ui->C2_04->addLine(QStringLiteral("LIBXVID"));
-    ui->C2_04->addLine(QStringLiteral("LIBX264"));
+void TMainForm1::C2_00Change()
+{
+    applyPreset({ui->C2_00, ui->C2_04, ui->TrackBar1, ui->TrackBar2, ui->DigitBar1, ui->DigitBar2, ui->DigitBar3});
 }
 
 void TMainForm1::FormActivate()
@@ -89,6 +104,54 @@ void TMainForm1::FormActivate()
 }
 
 void TMainForm1::FormClose() {}
+
+void TMainForm1::TakeCommandLine()
+{
+    const QStringList arguments = m_commandLine ? *m_commandLine : QCoreApplication::arguments();
+    m_inputList->takePaths(arguments.mid(1));
+}
+
+void TMainForm1::DropFiles(const QStringList& files)
+{
+    Framework::runHandler([&] { m_inputList->takePaths(files); });
+}
+
+void TMainForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    dragMoveEvent(event);
+}
+
+void TMainForm1::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (droppedLocalFiles(event->mimeData()).isEmpty()) {
+        TForm::dragMoveEvent(event);
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void TMainForm1::dropEvent(QDropEvent* event)
+{
+    const QStringList files = droppedLocalFiles(event->mimeData());
+    if (files.isEmpty()) {
+        TForm::dropEvent(event);
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    DropFiles(files);
+}
+
+void TMainForm1::SearchFile1Find(QObject*, const QString& Name, const TSearchFileData&, bool&)
+{
+    m_inputList->addFound(Name);
+}
+
+void TMainForm1::Button5Click()
+{
+    m_inputList->clear();
+}
 
 void TMainForm1::Button1Click()
 {

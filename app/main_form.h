@@ -4,13 +4,18 @@
 #include "paths.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class TMainForm1;
 }
 class TAppHint;
+class TInputList;
+class TSearchFile;
+struct TSearchFileData;
 
 // The program's one permanent window: a borderless, skinned window dragged by its background,
 // with the input, settings and output groups below a header bar of four small buttons.
@@ -40,6 +45,18 @@ public:
     void Button4Click();
     void CheckBox2Click();
     void C1_03Change();
+    // Applies the chosen preset to the controls it sets.
+    void C2_00Change();
+    void Button5Click();
+    void SearchFile1Find(QObject* Sender, const QString& Name, const TSearchFileData& Data, bool& Continue);
+
+    // Expands dropped and named folders into the input list.
+    TSearchFile* SearchFile1 = nullptr;
+    // Takes dropped files into the input list, in the order given.
+    void DropFiles(const QStringList& files);
+    // The arguments the first activation takes (argument 0 is the program); the process's own
+    // unless set.
+    void setCommandLine(const QStringList& arguments) { m_commandLine = arguments; }
 
     // Address of the maker's information page for this program.
     QString InformationPageAddress() const;
@@ -50,7 +67,11 @@ protected:
 
     // The steps of the first activation that bring in the last session and the command line.
     virtual void ApplySettings() {}
-    virtual void TakeCommandLine() {}
+    virtual void TakeCommandLine();
+
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void fillPresetLists();
@@ -60,6 +81,8 @@ private:
     QString m_programFile;
     QString m_applicationDirectory;
     int m_tag = 0;
+    std::unique_ptr<TInputList> m_inputList;
+    std::optional<QStringList> m_commandLine;
 };
 
 extern TMainForm1* MainForm1;

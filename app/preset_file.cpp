@@ -8,7 +8,17 @@ QStringList readPresetLines(const QString& path)
     const auto bytes = Platform::readFileBytes(path);
     if (!bytes)
         throw EFOpenError(path);
-    return Platform::splitLines(Platform::decodeText(*bytes));
+    QStringList lines = Platform::splitLines(Platform::decodeText(*bytes));
+    for (QString& line : lines) {
+        if (line.size() <= kMaxPresetLineLength)
+            continue;
+        qsizetype length = kMaxPresetLineLength;
+        // A character outside the basic plane is kept whole or not at all.
+        if (line.at(length - 1).isHighSurrogate())
+            --length;
+        line.truncate(length);
+    }
+    return lines;
 }
 
 QString presetHeaderRow()

@@ -26,3 +26,20 @@ public:
         : Exception(QString::fromUtf8("ファイル %1 は開けません").arg(fileName))
     {}
 };
+
+// A text that does not convert into what was asked for: a number that is not one, or a value
+// that cannot be copied into an object of another kind.
+class EConvertError : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
+// An index outside a list ("リストのインデックスが範囲を超えています (%d)").
+class EListError : public Exception
+{
+public:
+    explicit EListError(int index)
+        : Exception(QString::fromUtf8("リストのインデックスが範囲を超えています (%1)").arg(index))
+    {}
+};
