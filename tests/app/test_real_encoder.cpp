@@ -1,12 +1,9 @@
 // The command lines given to the real ffmpeg: a generated clip becomes the output file, the
 // 80x60 preview still and the 160x120 thumbnail.
 #include "command_lines.h"
+#include "media.h"
 #include "process.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -25,23 +22,6 @@ bool runEncoder(const QStringList& arguments, const QString& workingDirectory)
     const bool ended = Platform::waitForProcess(process, 120000) == Platform::WaitResult::Ended;
     Platform::closeProcess(process);
     return ended;
-}
-
-QJsonObject probe(const QString& file)
-{
-    QProcess ffprobe;
-    ffprobe.start(QStringLiteral("ffprobe"), {"-v", "error", "-show_streams", "-show_format", "-of", "json", file});
-    ffprobe.waitForFinished(60000);
-    return QJsonDocument::fromJson(ffprobe.readAllStandardOutput()).object();
-}
-
-QJsonObject stream(const QJsonObject& probed, const QString& type)
-{
-    for (const auto& value : probed.value(QStringLiteral("streams")).toArray()) {
-        if (value.toObject().value(QStringLiteral("codec_type")).toString() == type)
-            return value.toObject();
-    }
-    return {};
 }
 
 } // namespace
@@ -66,10 +46,8 @@ void TestRealEncoder::initTestCase()
     // A folder and a name with blanks, a quote and Japanese, as users' clips have.
     QVERIFY(QDir(m_dir.path()).mkpath(QString::fromUtf8("my \"clips\" 動画")));
     m_clip = m_dir.filePath(QString::fromUtf8("my \"clips\" 動画/旅行 $(x).avi"));
-    QVERIFY(runEncoder({"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25", "-f", "lavfi", "-i",
-                        "sine=frequency=440:sample_rate=48000", "-t", "7", "-vcodec", "mpeg4", "-acodec", "pcm_s16le",
-                        "-y", m_clip},
-                       m_dir.path()));
+    const QString failure = makeTestClip(m_clip, 7, 25, 48000);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QVERIFY(QFileInfo(m_clip).size() > 0);
 }
 
@@ -130,18 +108,13 @@ void TestRealEncoder::encodes()
         QVERIFY(runEncoder(MakeEncoderCommand(pass, values).arguments, saveFolder.path()));
 
     QCOMPARE(QFileInfo(values.OutputFile).fileName(), QString::fromUtf8("旅行 $(x).") + extension.toLower());
-    const QJsonObject probed = probe(values.OutputFile);
-    const QJsonObject video = stream(probed, QStringLiteral("video"));
-    const QJsonObject audio = stream(probed, QStringLiteral("audio"));
-    QCOMPARE(video.value(QStringLiteral("codec_name")).toString(), expectedVideo);
-    QCOMPARE(QStringLiteral("%1x%2")
-                 .arg(video.value(QStringLiteral("width")).toInt())
-                 .arg(video.value(QStringLiteral("height")).toInt()),
-             expectedSize);
-    QCOMPARE(video.value(QStringLiteral("r_frame_rate")).toString(), QStringLiteral("30/1"));
-    QCOMPARE(audio.value(QStringLiteral("sample_rate")).toString(), expectedRate);
-    QVERIFY(probed.value(QStringLiteral("format")).toObject().value(QStringLiteral("duration")).toString().toDouble() >
-            6.5);
+    const ProbedMedia probed = probeMedia(values.OutputFile);
+    QVERIFY2(probed.error.isEmpty(), qPrintable(probed.error));
+    QCOMPARE(probed.video.value(QStringLiteral("codec_name")).toString(), expectedVideo);
+    QCOMPARE(probed.size(), expectedSize);
+    QCOMPARE(probed.video.value(QStringLiteral("r_frame_rate")).toString(), QStringLiteral("30/1"));
+    QCOMPARE(probed.audio.value(QStringLiteral("sample_rate")).toString(), expectedRate);
+    QVERIFY(probed.format.value(QStringLiteral("duration")).toString().toDouble() > 6.5);
 }
 
 void TestRealEncoder::previewAndThumbnail()
@@ -157,13 +130,10 @@ void TestRealEncoder::previewAndThumbnail()
     QVERIFY(Platform::startDetached(encoder(), MakeThumbnailCommand(m_clip, 3, output).arguments));
     for (const auto& [file, size] :
          {std::pair{still, QStringLiteral("80x60")}, std::pair{thumbnail, QStringLiteral("160x120")}}) {
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(file).size() > 0 && !probe(file).isEmpty(), 30000);
-        const QJsonObject picture = stream(probe(file), QStringLiteral("video"));
-        QCOMPARE(picture.value(QStringLiteral("codec_name")).toString(), QStringLiteral("mjpeg"));
-        QCOMPARE(QStringLiteral("%1x%2")
-                     .arg(picture.value(QStringLiteral("width")).toInt())
-                     .arg(picture.value(QStringLiteral("height")).toInt()),
-                 size);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(file).size() > 0 && !probeMedia(file).video.isEmpty(), 30000);
+        const ProbedMedia picture = probeMedia(file);
+        QCOMPARE(picture.video.value(QStringLiteral("codec_name")).toString(), QStringLiteral("mjpeg"));
+        QCOMPARE(picture.size(), size);
     }
     QVERIFY(!QFileInfo::exists(output)); // only the pictures were asked for
 }

@@ -3,6 +3,7 @@
 #include "digit_bar.h"
 #include "field_rule.h"
 #include "main_form.h"
+#include "media.h"
 #include "multi_col_combo.h"
 #include "preset_file.h"
 #include "program_folder.h"
@@ -11,10 +12,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QSlider>
 #include <QStandardPaths>
 #include <QtTest>
@@ -38,24 +36,6 @@ namespace {
 
 const QString kShippedProfile = QStringLiteral(KAVETTA_SHIPPED_PROFILE);
 
-// Runs a program to its end; its error output when it fails.
-QString run(const QString& program, const QStringList& arguments, QByteArray* output = nullptr)
-{
-    QProcess process;
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(program, arguments);
-    if (!process.waitForFinished(180000)) {
-        process.kill();
-        process.waitForFinished();
-        return program + QStringLiteral(" did not finish");
-    }
-    if (output)
-        *output = process.readAllStandardOutput();
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return QString::fromLocal8Bit(process.readAllStandardError()).right(600);
-    return QString();
-}
-
 QString fieldOfChosen(TMultiColComboBox* list, int number)
 {
     list->setTargetColumn(number);
@@ -72,10 +52,7 @@ void TestShippedPresets::initTestCase()
         QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(), tool);
     QVERIFY(m_work.isValid());
     m_clip = m_work.filePath(QStringLiteral("clip.mkv"));
-    const QString failure =
-        run(QStringLiteral("ffmpeg"),
-            {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=30", "-f", "lavfi", "-i",
-             "sine=frequency=440:sample_rate=44100", "-t", "2", "-c:v", "mpeg4", "-c:a", "pcm_s16le", m_clip});
+    const QString failure = makeTestClip(m_clip, 2);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
@@ -137,35 +114,21 @@ void TestShippedPresets::convertsAClip()
     values.SampleRatePosition = sampleRateBar->value();
     const QString output = values.OutputFile;
     const QStringList arguments = MakeEncoderCommand(1, values).arguments;
-    const QString failure = run(QStringLiteral("ffmpeg"), arguments);
+    const QString failure = runToEnd(QStringLiteral("ffmpeg"), arguments);
     QVERIFY2(failure.isEmpty(), qPrintable(arguments.join(QLatin1Char(' ')) + QLatin1Char('\n') + failure));
 
-    QByteArray json;
-    const QString probeFailure =
-        run(QStringLiteral("ffprobe"), {"-v", "error", "-of", "json", "-show_format", "-show_streams", output}, &json);
-    QVERIFY2(probeFailure.isEmpty(), qPrintable(probeFailure));
-    const QJsonObject probe = QJsonDocument::fromJson(json).object();
-    QJsonObject video;
-    QJsonObject audio;
-    for (const QJsonValue stream : probe.value(QStringLiteral("streams")).toArray()) {
-        const QJsonObject object = stream.toObject();
-        if (object.value(QStringLiteral("codec_type")).toString() == QStringLiteral("video"))
-            video = object;
-        else if (object.value(QStringLiteral("codec_type")).toString() == QStringLiteral("audio"))
-            audio = object;
-    }
+    const ProbedMedia probe = probeMedia(output);
+    QVERIFY2(probe.error.isEmpty(), qPrintable(probe.error));
+    const QJsonObject& video = probe.video;
+    const QJsonObject& audio = probe.audio;
 
     const QMap<QString, QString> videoCodecs{{"LIBX264", "h264"}, {"LIBXVID", "mpeg4"}};
     const QMap<QString, QString> audioCodecs{{"aac", "aac"}, {"libmp3lame", "mp3"}};
-    const QStringList formats =
-        probe.value(QStringLiteral("format")).toObject().value(QStringLiteral("format_name")).toString().split(',');
+    const QStringList formats = probe.format.value(QStringLiteral("format_name")).toString().split(',');
     QVERIFY2(formats.contains(lowerAscii(fields.at(1))), qPrintable(formats.join(',')));
     QCOMPARE(video.value(QStringLiteral("codec_name")).toString(), videoCodecs.value(codecs->GetSelectedText()));
     QVERIFY(codecs->GetSelectedText().contains(fields.at(3)));
-    QCOMPARE(QStringLiteral("%1x%2")
-                 .arg(video.value(QStringLiteral("width")).toInt())
-                 .arg(video.value(QStringLiteral("height")).toInt()),
-             fields.at(2));
+    QCOMPARE(probe.size(), fields.at(2));
     QCOMPARE(video.value(QStringLiteral("r_frame_rate")).toString(), QStringLiteral("%1/1").arg(number(4, "fps")));
     QCOMPARE(audio.value(QStringLiteral("codec_name")).toString(), audioCodecs.value(lowerAscii(fields.at(6))));
     QCOMPARE(audio.value(QStringLiteral("sample_rate")).toString(), fields.at(7).chopped(2));

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+// Work with the real encoder in tests: making clips and reading back what a file holds.
+
+// Runs a program to its end with no input; empty when it succeeded, else what went wrong.
+QString runToEnd(const QString& program, const QStringList& arguments, QByteArray* output = nullptr);
+
+// Writes a clip of the test pattern with a tone: 320x240, the given length and rates.
+QString makeTestClip(const QString& path, int seconds, int frameRate = 30, int sampleRate = 44100);
+
+// What ffprobe reads back from a file: the container and the first video and audio streams.
+struct ProbedMedia
+{
+    QString error;
+    QJsonObject format;
+    QJsonObject video;
+    QJsonObject audio;
+
+    QString size() const; // "WxH" of the video
+};
+ProbedMedia probeMedia(const QString& path);
