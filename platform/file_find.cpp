@@ -1,5 +1,7 @@
 #include "file_find.h"
 
+#include "paths.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -182,7 +184,7 @@ bool FileFind::lookUp(const QString& path)
     close();
     if (path.isEmpty() || path.endsWith(QLatin1Char('/')))
         return false;
-    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const QString name = extractFileName(path, PathStyle::Posix);
     const QByteArray encoded = QFile::encodeName(path);
     d->entry = readEntry(AT_FDCWD, encoded.constData(), name);
     if (!d->entry)
@@ -246,7 +248,7 @@ std::optional<quint32> fileAttributes(const QString& path)
 {
     if (path.isEmpty())
         return std::nullopt;
-    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const QString name = extractFileName(path, PathStyle::Posix);
     const auto entry = readEntry(AT_FDCWD, QFile::encodeName(path).constData(), name);
     if (!entry)
         return std::nullopt;
