@@ -1,9 +1,9 @@
 #include "file_find.h"
 
+#include "file_names.h"
 #include "paths.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -121,7 +121,7 @@ struct FileFind::Private
     const QString& decodedName() const
     {
         if (!nameDecoded) {
-            name = QFile::decodeName(rawName);
+            name = decodeFileName(rawName);
             nameDecoded = true;
         }
         return name;
@@ -171,7 +171,10 @@ bool FileFind::findFirst(const QString& pattern)
     const QString folder = separator < 0    ? QStringLiteral(".")
                            : separator == 0 ? QStringLiteral("/")
                                             : pattern.left(separator);
-    d->dir = ::opendir(QFile::encodeName(folder).constData());
+    const auto encodedFolder = encodeFileName(folder);
+    if (!encodedFolder)
+        return false;
+    d->dir = ::opendir(encodedFolder->constData());
     if (!d->dir)
         return false;
     d->mask = mask;
@@ -185,7 +188,10 @@ bool FileFind::lookUp(const QString& path)
     if (path.isEmpty() || path.endsWith(QLatin1Char('/')))
         return false;
     const QString name = extractFileName(path, PathStyle::Posix);
-    const QByteArray encoded = QFile::encodeName(path);
+    const auto encodedPath = encodeFileName(path);
+    if (!encodedPath)
+        return false;
+    const QByteArray encoded = *encodedPath;
     d->entry = readEntry(AT_FDCWD, encoded.constData(), name);
     if (!d->entry)
         return false;
@@ -249,7 +255,10 @@ std::optional<quint32> fileAttributes(const QString& path)
     if (path.isEmpty())
         return std::nullopt;
     const QString name = extractFileName(path, PathStyle::Posix);
-    const auto entry = readEntry(AT_FDCWD, QFile::encodeName(path).constData(), name);
+    const auto encoded = encodeFileName(path);
+    if (!encoded)
+        return std::nullopt;
+    const auto entry = readEntry(AT_FDCWD, encoded->constData(), name);
     if (!entry)
         return std::nullopt;
     return entry->attributes;

@@ -1,6 +1,6 @@
 #include "paths.h"
 
-#include <QFile>
+#include "file_names.h"
 
 #include <climits>
 #include <unistd.h>
@@ -79,7 +79,7 @@ QString applicationFilePath()
     const ssize_t length = ::readlink("/proc/self/exe", buffer, PATH_MAX);
     if (length <= 0)
         return QString();
-    return QFile::decodeName(QByteArray(buffer, int(length)));
+    return decodeFileName(QByteArray(buffer, int(length)));
 }
 
 } // namespace Platform

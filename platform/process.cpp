@@ -1,5 +1,7 @@
 #include "process.h"
 
+#include "file_names.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -91,10 +93,15 @@ QString findProgram(const QString& name, const QString& applicationDirectory)
 ProcessHandle startProcess(const QString& program, const QStringList& arguments, const QString& workingDirectory)
 {
     reapGivenBack();
+    // Each argument goes over as the exact bytes it stands for; one that no argument vector
+    // can carry (a NUL inside) means the process cannot be started.
     std::vector<QByteArray> storage;
-    storage.push_back(QFile::encodeName(program));
-    for (const QString& argument : arguments)
-        storage.push_back(QFile::encodeName(argument));
+    for (const QString& text : QStringList{program} + arguments) {
+        const auto bytes = encodeFileName(text);
+        if (!bytes)
+            return {};
+        storage.push_back(*bytes);
+    }
     std::vector<char*> argv;
     for (QByteArray& argument : storage)
         argv.push_back(argument.data());
@@ -105,7 +112,7 @@ ProcessHandle startProcess(const QString& program, const QStringList& arguments,
     for (int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
         posix_spawn_file_actions_addopen(&actions, stream, "/dev/null", stream == STDIN_FILENO ? O_RDONLY : O_WRONLY,
                                          0);
-    const QByteArray directory = QFile::encodeName(workingDirectory);
+    const QByteArray directory = encodeFileName(workingDirectory).value_or(QByteArray());
     if (!workingDirectory.isEmpty())
         posix_spawn_file_actions_addchdir_np(&actions, directory.constData());
     posix_spawnattr_t attributes;

@@ -1,7 +1,12 @@
 #include "text_file.h"
 
-#include <QFile>
+#include "file_names.h"
+
 #include <QStringDecoder>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace Platform {
 
@@ -39,12 +44,27 @@ QStringList splitLines(const QString& text)
 
 std::optional<QByteArray> readFileBytes(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const auto name = encodeFileName(path);
+    if (!name || name->isEmpty())
         return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    const int fd = ::open(name->constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
+    QByteArray bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            ::close(fd);
+            return std::nullopt; // a folder, or a read error
+        }
+        if (got == 0)
+            break;
+        bytes.append(buffer, qsizetype(got));
+    }
+    ::close(fd);
     return bytes;
 }
 

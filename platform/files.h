@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// Plain file operations on the program's paths, by their exact bytes (see file_names.h). A path
+// that holds a character no name can hold names nothing: every operation then fails.
+namespace Platform {
+
+// Whether the path names an entry (a file, a folder, or a link to one).
+bool fileExists(const QString& path);
+// Whether the path names a folder (or a link to one).
+bool folderExists(const QString& path);
+// Whether the path names the file-system root, however it is spelt ("/", "//", "/.", "/tmp/..").
+bool isFileSystemRoot(const QString& path);
+// Whether two paths name one and the same entry (the same file, however each path spells it).
+bool sameFile(const QString& a, const QString& b);
+
+// The size of the file in bytes, or nothing when it cannot be opened for reading.
+std::optional<qint64> fileSize(const QString& path);
+
+// Removes a file (not a folder); false when it could not.
+bool removeFile(const QString& path);
+// Creates the folder with every missing level; true when it exists afterwards.
+bool createFolders(const QString& path);
+
+} // namespace Platform
