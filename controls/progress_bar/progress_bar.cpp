@@ -116,7 +116,7 @@ void TdxfProgressBar::paintEvent(QPaintEvent*)
     if (m_max > m_min && m_position != m_min) {
         const qint64 extent = (qint64(m_position) - m_min) * inner.width() / (qint64(m_max) - m_min);
         QRect fill = inner;
-        fill.setWidth(int(qBound<qint64>(0, extent, inner.width())));
+        fill.setWidth(int(qBound(qint64(0), extent, qint64(inner.width()))));
         QLinearGradient gradient(inner.topLeft(), inner.topRight());
         gradient.setColorAt(0, m_beginColor);
         gradient.setColorAt(1, m_endColor);
