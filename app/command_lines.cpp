@@ -1,5 +1,6 @@
 #include "command_lines.h"
 
+#include "encoder_tables.h"
 #include "process.h"
 
 namespace {
@@ -41,23 +42,6 @@ private:
     }
     EncoderCommand m_command;
 };
-
-struct PictureSize
-{
-    const char* size;
-    const char* aspect;
-};
-
-// 720x480 is the wide-screen DVD picture, hence 16:9.
-constexpr PictureSize kPictureSizes[] = {{"640x480", "4:3"},  {"960x720", "4:3"},   {"1440x1080", "4:3"},
-                                         {"720x480", "16:9"}, {"1280x720", "16:9"}, {"1920x1080", "16:9"}};
-constexpr const char* kSampleRates[] = {"48000", "44100", "24000"};
-
-template <typename T, std::size_t N> const T& entry(const T (&table)[N], int position)
-{
-    // The track bars keep their positions in range; out of range takes the nearest end.
-    return table[position < 0 ? 0 : (std::size_t(position) >= N ? N - 1 : std::size_t(position))];
-}
 
 } // namespace
 
@@ -107,7 +91,7 @@ EncoderCommand MakeEncoderCommand(int pass, const EncoderValues& values)
             command.add("-an");
     }
     command.add("-flags", QStringLiteral("bitexact"));
-    const PictureSize& size = entry(kPictureSizes, values.SizePosition);
+    const PictureSize& size = entryAt(kPictureSizes, values.SizePosition);
     command.add("-s", QLatin1String(size.size));
     command.add("-aspect", QLatin1String(size.aspect));
     command.add("-vcodec", lowerAscii(values.VideoCodec));
@@ -115,7 +99,7 @@ EncoderCommand MakeEncoderCommand(int pass, const EncoderValues& values)
     command.add("-r", QString::number(values.FrameRate));
     command.add("-acodec", lowerAscii(values.AudioCodec));
     command.add("-ab", QString::number(values.AudioBitRate) + QLatin1Char('k'));
-    command.add("-ar", QLatin1String(entry(kSampleRates, values.SampleRatePosition)));
+    command.add("-ar", QString::number(entryAt(kSampleRates, values.SampleRatePosition)));
     command.addQuotedPath(values.OutputFile);
     return command.result();
 }

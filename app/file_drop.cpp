@@ -1,9 +1,23 @@
 #include "file_drop.h"
 
+#include "file_names.h"
+
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
 #include <QWidget>
+
+QString localFileOf(const QUrl& url)
+{
+    if (!url.isLocalFile())
+        return QString();
+    const QString host = url.host();
+    if (!host.isEmpty() && host != QLatin1String("localhost"))
+        return QString();
+    // Not toLocalFile(): it reads the escapes as UTF-8 and loses the bytes that are not.
+    const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    return bytes.isEmpty() ? QString() : Platform::decodeFileName(bytes);
+}
 
 QStringList droppedLocalFiles(const QMimeData* data)
 {
@@ -12,14 +26,17 @@ QStringList droppedLocalFiles(const QMimeData* data)
         return files;
     const QList<QUrl> urls = data->urls();
     for (const QUrl& url : urls) {
-        if (url.isLocalFile())
-            files.append(url.toLocalFile());
+        const QString file = localFileOf(url);
+        if (!file.isEmpty())
+            files.append(file);
     }
     return files;
 }
 
 TFileDropRouter::TFileDropRouter(QWidget* window, DropHandler handler) : QObject(window), m_handler(std::move(handler))
 {
+    window->setAcceptDrops(true);
+    window->installEventFilter(this);
     const auto controls = window->findChildren<QWidget*>();
     for (QWidget* control : controls)
         control->installEventFilter(this);

@@ -1,6 +1,9 @@
 #include "input_list.h"
 
+#include "application.h"
+#include "file_drop.h"
 #include "file_find.h"
+#include "files.h"
 #include "search_file.h"
 #include "standard_controls.h"
 
@@ -19,9 +22,18 @@ QString withoutTrailingSeparators(QString path)
 
 } // namespace
 
-TInputList::TInputList(TListBox* list, QWidget* dropPanel, QList<QWidget*> startButtons, TSearchFile* search)
+TInputList::TInputList(QWidget* window, TListBox* list, QWidget* dropPanel, QList<QWidget*> startButtons,
+                       TSearchFile* search)
     : m_list(list), m_dropPanel(dropPanel), m_startButtons(std::move(startButtons)), m_search(search)
-{}
+{
+    new TFileDropRouter(window, [this](const QStringList& files) { DropFiles(files); });
+    m_search->setOnFind(bindEvent(this, &TInputList::SearchFile1Find));
+}
+
+void TInputList::DropFiles(const QStringList& paths)
+{
+    Framework::runHandler([&] { takePaths(paths); });
+}
 
 void TInputList::takePaths(const QStringList& paths)
 {
@@ -40,26 +52,27 @@ void TInputList::takePaths(const QStringList& paths)
     commitPending();
 }
 
-void TInputList::takePath(const QString& path)
-{
-    takePaths(QStringList{path});
-}
-
 void TInputList::takeOne(const QString& path)
 {
-    Platform::FileFind lookup;
+    // After a file, a separator names nothing ("Not a directory"); after a folder, the folder.
+    const bool folderOnly = path.size() > 1 && path.endsWith(QLatin1Char('/'));
     const QString named = withoutTrailingSeparators(path);
+    Platform::FileFind lookup;
     if (!lookup.lookUp(named))
         return;
-    if (lookup.entry().attributes & Platform::FileAttribute::Directory) {
+    const bool folder = lookup.entry().attributes & Platform::FileAttribute::Directory;
+    lookup.close();
+    if (folder) {
+        // However it is spelt ("/.", "/..", "/./"), the root would be the whole file system.
+        if (Platform::isFileSystemRoot(named))
+            return;
         m_search->setDirectory(named);
         m_search->setSearchName(QStringLiteral("*.*"));
         m_search->Search();
-    } else {
+    } else if (!folderOnly) {
         // As it was named: a relative path stays relative.
         m_pending.append(path);
     }
-    lookup.close();
     if (m_list->count() + m_pending.size() > 0) {
         m_dropPanel->hide();
         for (QWidget* button : qAsConst(m_startButtons))
@@ -67,12 +80,13 @@ void TInputList::takeOne(const QString& path)
     }
 }
 
-void TInputList::addFound(const QString& path)
+void TInputList::SearchFile1Find(QObject*, const QString& Name, const TSearchFileData&, bool&)
 {
+    // Continue is left alone: a search always runs to its end.
     if (m_intakes > 0)
-        m_pending.append(path);
+        m_pending.append(Name);
     else
-        m_list->addItem(path);
+        m_list->addItem(Name);
 }
 
 void TInputList::commitPending()

@@ -4,26 +4,34 @@
 #include <QString>
 #include <QStringList>
 
+class QObject;
 class QWidget;
 class TListBox;
 class TSearchFile;
+struct TSearchFileData;
 
-// Brings paths into the input list: a file as it was named, a folder as everything found
+// The input list's one owner: takes every path from where it arrives (a drop anywhere on the
+// window, the command line) to its row: a file as it was named, a folder as everything found
 // beneath it. While anything is listed the drop panel is hidden and the start buttons are on;
 // emptying the list brings the panel back and turns the buttons off.
 class TInputList
 {
 public:
-    TInputList(TListBox* list, QWidget* dropPanel, QList<QWidget*> startButtons, TSearchFile* search);
+    // Takes the window's file drops and the search's finds from here on.
+    TInputList(QWidget* window, TListBox* list, QWidget* dropPanel, QList<QWidget*> startButtons, TSearchFile* search);
 
-    // Takes each path in turn (a drop, or the command line). A path that names nothing is
-    // skipped without a word; so is the root, as the root of a drive is. A folder's rows are
-    // put in place together once it has been searched.
+    // A drop: its paths are taken as an event handler takes them, so an error shows in the
+    // error box and what was found before it stays listed.
+    void DropFiles(const QStringList& paths);
+
+    // Takes each path in turn. A path that names nothing is skipped without a word: a missing
+    // one, a file with a separator after it, one holding a character no name can hold. So is
+    // the root however it is spelt, as the root of a drive is. A folder's rows are put in place
+    // together once it has been searched.
     void takePaths(const QStringList& paths);
-    void takePath(const QString& path);
 
-    // A row the folder search found (a full path).
-    void addFound(const QString& path);
+    // The folder search's OnFind: the entry found (a full path) becomes a row.
+    void SearchFile1Find(QObject* Sender, const QString& Name, const TSearchFileData& Data, bool& Continue);
 
     // Removes every row.
     void clear();

@@ -3,7 +3,6 @@
 #include "ui_main_form.h"
 
 #include "application.h"
-#include "file_drop.h"
 #include "fonts.h"
 #include "hint_window.h"
 #include "input_list.h"
@@ -12,7 +11,6 @@
 #include "search_file.h"
 #include "shell.h"
 
-#include <QDropEvent>
 #include <QLabel>
 
 TMainForm1* MainForm1 = nullptr;
@@ -57,13 +55,10 @@ TMainForm1::TMainForm1(const QString& programFile, QWidget* parent)
     Framework::onEvent(ui->Button5, &TPCVFadeButton::clicked, this, &TMainForm1::Button5Click);
 
     // 2. The run state starts empty (the members above). 3. Files may be dropped anywhere on it.
-    setAcceptDrops(true);
-    new TFileDropRouter(this, [this](const QStringList& files) { DropFiles(files); });
     SearchFile1 = new TSearchFile(this);
     SearchFile1->setRecursive(true);
-    SearchFile1->setOnFind(bindEvent(this, &TMainForm1::SearchFile1Find));
-    m_inputList = std::make_unique<TInputList>(ui->ListBox1, ui->Panel11, QList<QWidget*>{ui->Button10, ui->Button11},
-                                               SearchFile1);
+    m_inputList = std::make_unique<TInputList>(this, ui->ListBox1, ui->Panel11,
+                                               QList<QWidget*>{ui->Button10, ui->Button11}, SearchFile1);
     // 4. Probing a missing drive never prompts on this system, so there is no error mode to set.
     // 5. The application directory.
     m_applicationDirectory = Platform::applicationDirectoryOf(m_programFile);
@@ -107,45 +102,12 @@ void TMainForm1::FormClose() {}
 
 void TMainForm1::TakeCommandLine()
 {
-    const QStringList arguments = m_commandLine ? *m_commandLine : QCoreApplication::arguments();
-    m_inputList->takePaths(arguments.mid(1));
+    m_inputList->takePaths(m_commandLine.mid(1));
 }
 
 void TMainForm1::DropFiles(const QStringList& files)
 {
-    Framework::runHandler([&] { m_inputList->takePaths(files); });
-}
-
-void TMainForm1::dragEnterEvent(QDragEnterEvent* event)
-{
-    dragMoveEvent(event);
-}
-
-void TMainForm1::dragMoveEvent(QDragMoveEvent* event)
-{
-    if (droppedLocalFiles(event->mimeData()).isEmpty()) {
-        TForm::dragMoveEvent(event);
-        return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-}
-
-void TMainForm1::dropEvent(QDropEvent* event)
-{
-    const QStringList files = droppedLocalFiles(event->mimeData());
-    if (files.isEmpty()) {
-        TForm::dropEvent(event);
-        return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    DropFiles(files);
-}
-
-void TMainForm1::SearchFile1Find(QObject*, const QString& Name, const TSearchFileData&, bool&)
-{
-    m_inputList->addFound(Name);
+    m_inputList->DropFiles(files);
 }
 
 void TMainForm1::Button5Click()
@@ -165,7 +127,7 @@ void TMainForm1::Button2Click()
 
 void TMainForm1::Button3Click()
 {
-    Platform::shellOpenDocument(Platform::joinPath(m_applicationDirectory, QStringLiteral("Readme.txt")));
+    Framework::shellOpenDocument(Platform::joinPath(m_applicationDirectory, QStringLiteral("Readme.txt")));
 }
 
 QString TMainForm1::InformationPageAddress() const
@@ -176,7 +138,7 @@ QString TMainForm1::InformationPageAddress() const
 
 void TMainForm1::Button4Click()
 {
-    Platform::shellOpenUrl(InformationPageAddress());
+    Framework::shellOpenUrl(InformationPageAddress());
 }
 
 void TMainForm1::CheckBox2Click()

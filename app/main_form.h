@@ -7,7 +7,6 @@
 #include <QStringList>
 
 #include <memory>
-#include <optional>
 
 namespace Ui {
 class TMainForm1;
@@ -15,7 +14,6 @@ class TMainForm1;
 class TAppHint;
 class TInputList;
 class TSearchFile;
-struct TSearchFileData;
 
 // The program's one permanent window: a borderless, skinned window dragged by its background,
 // with the input, settings and output groups below a header bar of four small buttons.
@@ -48,14 +46,15 @@ public:
     // Applies the chosen preset to the controls it sets.
     void C2_00Change();
     void Button5Click();
-    void SearchFile1Find(QObject* Sender, const QString& Name, const TSearchFileData& Data, bool& Continue);
 
-    // Expands dropped and named folders into the input list.
+    // Expands dropped and named folders into the input list; the input list takes its finds.
     TSearchFile* SearchFile1 = nullptr;
-    // Takes dropped files into the input list, in the order given.
+    // Takes every dropped and named path to its row.
+    TInputList* InputList() const { return m_inputList.get(); }
+    // Takes files into the input list as a drop onto the window does, in the order given.
     void DropFiles(const QStringList& files);
-    // The arguments the first activation takes (argument 0 is the program); the process's own
-    // unless set.
+    // The arguments the first activation takes (argument 0 is the program, not taken), as the
+    // program was started with them; none unless set.
     void setCommandLine(const QStringList& arguments) { m_commandLine = arguments; }
 
     // Address of the maker's information page for this program.
@@ -69,10 +68,6 @@ protected:
     virtual void ApplySettings() {}
     virtual void TakeCommandLine();
 
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-
 private:
     void fillPresetLists();
 
@@ -82,7 +77,7 @@ private:
     QString m_applicationDirectory;
     int m_tag = 0;
     std::unique_ptr<TInputList> m_inputList;
-    std::optional<QStringList> m_commandLine;
+    QStringList m_commandLine;
 };
 
 extern TMainForm1* MainForm1;

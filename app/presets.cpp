@@ -3,6 +3,7 @@
 #include "colors.h"
 #include "conversions.h"
 #include "digit_bar.h"
+#include "encoder_tables.h"
 #include "fonts.h"
 #include "multi_col_combo.h"
 #include "preset_file.h"
@@ -10,7 +11,6 @@
 #include <QSlider>
 
 #include <initializer_list>
-#include <iterator>
 
 namespace {
 
@@ -38,23 +38,6 @@ void setColumns(TMultiColComboBox& list, std::initializer_list<ColumnLook> looks
         column->setAlignment(TCBColumn::taLeftJustify);
         column->setFont(font);
         column->setFontColor(RGB(70, 70, 70));
-    }
-}
-
-// TrackBar2's positions, in the order the size field is compared.
-const char* const kPictureSizes[] = {"640x480", "960x720", "1440x1080", "720x480", "1280x720", "1920x1080"};
-
-int sampleRatePosition(int hertz)
-{
-    switch (hertz) {
-    case 24000:
-        return 2;
-    case 44100:
-        return 1;
-    case 48000:
-        return 0;
-    default:
-        return -1;
     }
 }
 
@@ -117,13 +100,9 @@ void applyPreset(const TPresetControls& controls)
         return presets.GetSelectedText();
     };
 
-    const QString size = field(2);
-    for (int position = 0; position < int(std::size(kPictureSizes)); ++position) {
-        if (size == QLatin1String(kPictureSizes[position])) {
-            controls.sizeBar->setValue(position);
-            break;
-        }
-    }
+    const int sizePosition = pictureSizePosition(field(2));
+    if (sizePosition >= 0)
+        controls.sizeBar->setValue(sizePosition);
 
     const QString codec = field(3);
     TMultiColComboBox& codecs = *controls.codecs;

@@ -1,7 +1,9 @@
 #include "startup.h"
 
 #include "application.h"
+#include "file_names.h"
 #include "main_form.h"
+#include "standard_controls.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -33,14 +35,53 @@ public:
     }
 };
 
+// For checks of the start-up from outside: once the first activation has taken the command
+// line, writes the input list's rows to standard output, each as its exact bytes followed by a
+// NUL (a name may hold a line feed), and ends the program.
+class PrintRowsAfterFirstActivation : public QObject
+{
+public:
+    explicit PrintRowsAfterFirstActivation(TMainForm1* form) : QObject(form), m_form(form), m_timer(startTimer(10)) {}
+
+protected:
+    void timerEvent(QTimerEvent*) override
+    {
+        if (m_form->Tag() == 0)
+            return;
+        killTimer(m_timer);
+        const auto* list = m_form->findChild<const TListBox*>(QStringLiteral("ListBox1"));
+        QByteArray out;
+        for (const QString& row : list->items())
+            out += Platform::encodeFileName(row).value_or(QByteArray("?")) + '\0';
+        std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+        std::fflush(stdout);
+        QCoreApplication::quit();
+    }
+
+private:
+    TMainForm1* m_form;
+    int m_timer;
+};
+
 } // namespace
 
-int runKavetta(const QString& programFile)
+QStringList commandLineArguments(int argc, const char* const* argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(Platform::decodeArgument(argv[i]));
+    return arguments;
+}
+
+int runKavetta(const QString& programFile, const QStringList& arguments)
 {
     try {
         TMainForm1 form(programFile);
+        form.setCommandLine(arguments);
         if (qEnvironmentVariableIsSet("KAVETTA_QUIT_AFTER_PAINT"))
             form.installEventFilter(new QuitAfterFirstPaint(&form));
+        if (qEnvironmentVariableIsSet("KAVETTA_PRINT_ROWS_AND_QUIT"))
+            new PrintRowsAfterFirstActivation(&form);
         form.show();
         // A program's first window starts active; without a window manager nobody else would
         // activate it, and its first activation is what brings in settings and command line.

@@ -1,5 +1,7 @@
 #include "list_box_model.h"
 
+#include "file_names.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -32,7 +34,8 @@ QVariant TListBoxModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= count() || role != Qt::DisplayRole)
         return QVariant();
-    return text(index.row());
+    // Rows are paths: shown readably, whatever bytes their names are made of.
+    return Platform::displayFileName(text(index.row()));
 }
 
 QStringList TListBoxModel::texts() const

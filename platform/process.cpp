@@ -1,11 +1,8 @@
 #include "process.h"
 
 #include "file_names.h"
+#include "paths.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
 #include <QThread>
 
 #include <cerrno>
@@ -13,6 +10,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,8 +31,10 @@ int pidfdOpen(pid_t pid)
 
 bool isExecutableFile(const QString& path)
 {
-    const QFileInfo info(path);
-    return info.isFile() && info.isExecutable();
+    const auto name = encodeFileName(path);
+    struct stat info;
+    return name && !name->isEmpty() && ::stat(name->constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+           ::access(name->constData(), X_OK) == 0;
 }
 
 // Reaps a child that has ended; true when it had (or is no child of ours any more).
@@ -77,54 +77,85 @@ QString findProgram(const QString& name, const QString& applicationDirectory)
     if (name.contains(QLatin1Char('/')))
         return isExecutableFile(name) ? name : QString();
     if (!applicationDirectory.isEmpty()) {
-        const QString beside = QDir(applicationDirectory).filePath(name);
+        const QString beside = joinPath(applicationDirectory, name);
         if (isExecutableFile(beside))
             return beside;
     }
     const QString path = qEnvironmentVariable("PATH");
     for (const QString& folder : path.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
-        const QString candidate = QDir(folder).filePath(name);
+        const QString candidate = joinPath(folder, name);
         if (isExecutableFile(candidate))
             return candidate;
     }
     return QString();
 }
 
+namespace {
+
+// An argument vector of the exact bytes each argument stands for, and the file actions and
+// attributes every child of the program gets: /dev/null for its standard streams, a session of
+// its own (no terminal, and no signal meant for the program's own group).
+class SpawnSetup
+{
+public:
+    SpawnSetup(const QString& program, const QStringList& arguments, const QString& workingDirectory)
+    {
+        posix_spawn_file_actions_init(&actions);
+        posix_spawnattr_init(&attributes);
+        // An argument that no argument vector can carry (a NUL inside) means no start.
+        for (const QString& text : QStringList{program} + arguments) {
+            const auto bytes = encodeFileName(text);
+            if (!bytes)
+                return;
+            m_storage.push_back(*bytes);
+        }
+        for (QByteArray& argument : m_storage)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        for (int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+            posix_spawn_file_actions_addopen(&actions, stream, "/dev/null",
+                                             stream == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
+        if (!workingDirectory.isEmpty()) {
+            const auto directory = encodeFileName(workingDirectory);
+            if (!directory) {
+                argv.clear();
+                return;
+            }
+            m_directory = *directory;
+            posix_spawn_file_actions_addchdir_np(&actions, m_directory.constData());
+        }
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    }
+    ~SpawnSetup()
+    {
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
+    }
+    SpawnSetup(const SpawnSetup&) = delete;
+    SpawnSetup& operator=(const SpawnSetup&) = delete;
+
+    bool valid() const { return !argv.empty(); }
+    int spawn(pid_t* pid) { return ::posix_spawn(pid, argv[0], &actions, &attributes, argv.data(), environ); }
+
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    std::vector<char*> argv;
+
+private:
+    std::vector<QByteArray> m_storage;
+    QByteArray m_directory;
+};
+
+} // namespace
+
 ProcessHandle startProcess(const QString& program, const QStringList& arguments, const QString& workingDirectory)
 {
     reapGivenBack();
-    // Each argument goes over as the exact bytes it stands for; one that no argument vector
-    // can carry (a NUL inside) means the process cannot be started.
-    std::vector<QByteArray> storage;
-    for (const QString& text : QStringList{program} + arguments) {
-        const auto bytes = encodeFileName(text);
-        if (!bytes)
-            return {};
-        storage.push_back(*bytes);
-    }
-    std::vector<char*> argv;
-    for (QByteArray& argument : storage)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    for (int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
-        posix_spawn_file_actions_addopen(&actions, stream, "/dev/null", stream == STDIN_FILENO ? O_RDONLY : O_WRONLY,
-                                         0);
-    const QByteArray directory = encodeFileName(workingDirectory).value_or(QByteArray());
-    if (!workingDirectory.isEmpty())
-        posix_spawn_file_actions_addchdir_np(&actions, directory.constData());
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    // A session of its own: no terminal, and no signal meant for the program's own group.
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-
+    SpawnSetup setup(program, arguments, workingDirectory);
+    if (!setup.valid())
+        return {};
     pid_t pid = 0;
-    const int error = ::posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    if (error != 0)
+    if (setup.spawn(&pid) != 0)
         return {};
 
     ProcessHandle handle;
@@ -186,14 +217,24 @@ void closeProcess(ProcessHandle& process)
 
 bool startDetached(const QString& program, const QStringList& arguments)
 {
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    // Qt starts it from a short-lived intermediate process, so it is nobody's child to reap.
-    return process.startDetached();
+    SpawnSetup setup(program, arguments, QString());
+    if (!setup.valid())
+        return false;
+    // Started from a short-lived intermediate process, so it is nobody's child to reap; the
+    // intermediate only spawns and reports through its exit code.
+    const pid_t intermediate = ::fork();
+    if (intermediate < 0)
+        return false;
+    if (intermediate == 0) {
+        pid_t pid = 0;
+        ::_exit(setup.spawn(&pid) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    pid_t result;
+    do {
+        result = ::waitpid(intermediate, &status, 0);
+    } while (result < 0 && errno == EINTR);
+    return result == intermediate && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 void pause(int milliseconds)

@@ -9,7 +9,8 @@
 namespace Platform {
 
 // Text files of the program are UTF-8 when their bytes are valid UTF-8, otherwise Shift-JIS,
-// so files written on Windows load unchanged. A UTF-8 byte-order mark is dropped.
+// so files written on Windows load unchanged. A UTF-8 byte-order mark is dropped; behind a
+// UTF-16 byte-order mark (either byte order) the text is UTF-16.
 QString decodeText(const QByteArray& bytes);
 
 // CR LF, a lone CR and a lone LF all end a line; the empty text after a final line break is

@@ -26,6 +26,16 @@ void TestTextFile::decoding_data()
     // The same text as the Windows program wrote it: 動画 in double bytes, ﾌﾚｰﾑ in single bytes.
     QTest::newRow("shift-jis") << QByteArray("\x93\xae\x89\xe6,\xcc\xda\xb0\xd1") << japanese;
     QTest::newRow("empty") << QByteArray() << QString();
+    // As an editor's "Unicode" and "Unicode big endian" choices save it.
+    QByteArray little("\xFF\xFE");
+    QByteArray big("\xFE\xFF");
+    for (const QChar c : japanese) {
+        little.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+        big.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+    }
+    QTest::newRow("utf-16 little endian") << little << japanese;
+    QTest::newRow("utf-16 big endian") << big << japanese;
+    QTest::newRow("utf-16 mark alone") << QByteArray("\xFF\xFE") << QString();
 }
 
 void TestTextFile::decoding()
