@@ -4,52 +4,22 @@
 #include "recorders.h"
 #include "search_file.h"
 #include "standard_controls.h"
+#include "temp_tree.h"
 #include "test_main.h"
+#include "window_events.h"
+
+#include "file_names.h"
+#include "files.h"
 
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
-#include <QTemporaryDir>
+#include <QSet>
 #include <QUrl>
 #include <QtTest>
 
 namespace {
-
-// Folders and files in a temporary folder: names ending in "/" are folders, the others files.
-class Files
-{
-public:
-    explicit Files(const QStringList& entries = {})
-    {
-        for (const QString& entry : entries)
-            make(entry);
-    }
-    void make(const QString& entry) const
-    {
-        const QString full = path(entry);
-        if (entry.endsWith(QLatin1Char('/'))) {
-            QDir().mkpath(full);
-            return;
-        }
-        QDir().mkpath(QFileInfo(full).path());
-        QFile file(full);
-        if (file.open(QIODevice::WriteOnly))
-            file.write("clip");
-    }
-    QString root() const { return m_dir.path(); }
-    QString path(const QString& relative) const { return m_dir.path() + QLatin1Char('/') + relative; }
-    QStringList paths(const QStringList& relatives) const
-    {
-        QStringList result;
-        for (const QString& relative : relatives)
-            result << (relative.startsWith(QLatin1Char('/')) ? relative : path(relative));
-        return result;
-    }
-
-private:
-    QTemporaryDir m_dir;
-};
 
 // The main window with its input group at hand.
 struct Window
@@ -74,12 +44,6 @@ struct Window
     bool emptyLook() const { return !panel->isHidden() && !start->isEnabled() && !transfer->isEnabled(); }
     bool filledLook() const { return panel->isHidden() && start->isEnabled() && transfer->isEnabled(); }
 };
-
-void activate(QWidget* window)
-{
-    QEvent event(QEvent::WindowActivate);
-    QCoreApplication::sendEvent(window, &event);
-}
 
 // Drags the data onto the window over the middle of target, the way the window system
 // delivers it, and drops it there. Returns whether the drop was taken.
@@ -112,6 +76,38 @@ QMimeData* localFiles(const QStringList& paths)
     return data;
 }
 
+// Watches the folder walk of a drop: a folder outside the tree, or one walked twice, is a stray
+// (the walk gone wrong); the walk is kept from going below it, so a faulty walk still ends.
+struct WalkGuard
+{
+    QStringList strays;
+    WalkGuard(TSearchFile* search, const QString& tree)
+    {
+        search->setOnFindDir(
+            [this, tree](QObject*, const QString& name, const TSearchFileData&, bool& skip, bool& ignoreSubDir) {
+                const bool inside = name == tree || name.startsWith(tree + QLatin1Char('/'));
+                if (inside && !walked.contains(name)) {
+                    walked.insert(name);
+                    return;
+                }
+                strays << name;
+                skip = true;
+                ignoreSubDir = true;
+            });
+    }
+
+private:
+    QSet<QString> walked;
+};
+
+// The drag data a file manager sends: the addresses as a text/uri-list, exactly as given.
+QMimeData* uriList(const QStringList& addresses)
+{
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("text/uri-list"), addresses.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+    return data;
+}
+
 } // namespace
 
 class TestInputList : public QObject
@@ -122,6 +118,9 @@ private slots:
     void dropsFillTheSortedList();
     void intakeThatAddsNothingKeepsTheEmptyLook_data();
     void intakeThatAddsNothingKeepsTheEmptyLook();
+    void droppedAddresses_data();
+    void droppedAddresses();
+    void namesThatAreNotUtf8KeepTheirBytes();
     void delEmptiesTheList();
     void commandLineAtFirstActivation();
     void dropEventsAnywhereOnTheWindow_data();
@@ -157,6 +156,12 @@ void TestInputList::dropsFillTheSortedList_data()
         << QStringList{"Clip10.avi", "clip2.avi", "CLIP1.avi"}
         << QList<QStringList>{{"Clip10.avi", "clip2.avi", "CLIP1.avi"}}
         << QStringList{"CLIP1.avi", "clip2.avi", "Clip10.avi"};
+    QTest::newRow("folder with a separator after it")
+        << QStringList{"top/x.mp4", "a.avi"} << QList<QStringList>{{"top/", "top//"}}
+        << QStringList{"top/x.mp4", "top/x.mp4"};
+    QTest::newRow("folder spelt with dots")
+        << QStringList{"top/x.mp4", "top/sub/"} << QList<QStringList>{{"top/.", "top/sub/.."}}
+        << QStringList{"top/sub", "top/sub", "top/x.mp4", "top/x.mp4"};
     QTest::newRow("folder dropped onto a list with rows")
         << QStringList{"top/b.avi", "top/d.avi", "top/c.avi"} << QList<QStringList>{{"top/c.avi"}, {"top"}}
         << QStringList{"top/b.avi", "top/c.avi", "top/c.avi", "top/d.avi"};
@@ -167,7 +172,7 @@ void TestInputList::dropsFillTheSortedList()
     QFETCH(QStringList, entries);
     QFETCH(QList<QStringList>, drops);
     QFETCH(QStringList, rows);
-    Files files(entries);
+    TempTree files(entries);
     Window window;
     for (const QStringList& drop : drops)
         window.form->DropFiles(files.paths(drop));
@@ -178,29 +183,137 @@ void TestInputList::dropsFillTheSortedList()
 void TestInputList::intakeThatAddsNothingKeepsTheEmptyLook_data()
 {
     QTest::addColumn<QStringList>("dropped");
-    QTest::newRow("empty folder") << QStringList{"empty"};
-    QTest::newRow("missing path") << QStringList{"missing.avi"};
-    QTest::newRow("the root") << QStringList{"/"};
-    QTest::newRow("the root twice over") << QStringList{"//"};
-    QTest::newRow("nothing") << QStringList{};
+    QTest::addColumn<bool>("asGiven"); // taken from /tmp as they are, not in the temporary folder
+    QTest::newRow("empty folder") << QStringList{"empty"} << false;
+    QTest::newRow("missing path") << QStringList{"missing.avi"} << false;
+    QTest::newRow("missing path with a separator after it") << QStringList{"missing/"} << false;
+    QTest::newRow("file with a separator after it") << QStringList{"a.avi/", "a.avi//"} << false;
+    QTest::newRow("the root") << QStringList{"/"} << false;
+    QTest::newRow("the root twice over") << QStringList{"//"} << false;
+    QTest::newRow("the root and a dot") << QStringList{"/."} << false;
+    QTest::newRow("the root's parent") << QStringList{"/.."} << false;
+    QTest::newRow("the root, a dot and a separator") << QStringList{"/./"} << false;
+    QTest::newRow("the parent of /tmp, relative") << QStringList{".."} << true;
+    QTest::newRow("NUL after a folder") << QStringList{QStringLiteral("empty/") + QChar(0)} << false;
+    QTest::newRow("NUL inside a file name")
+        << QStringList{QStringLiteral("a.avi") + QChar(0) + QStringLiteral("junk")} << false;
+    QTest::newRow("NUL after the root") << QStringList{QStringLiteral("/") + QChar(0)} << false;
+    QTest::newRow("a half of a UTF-16 pair") << QStringList{QStringLiteral("a.avi") + QChar(0xD800)} << false;
+    QTest::newRow("nothing") << QStringList{} << false;
 }
 
 void TestInputList::intakeThatAddsNothingKeepsTheEmptyLook()
 {
     QFETCH(QStringList, dropped);
-    Files files({"empty/"});
+    QFETCH(bool, asGiven);
+    TempTree files({"empty/", "a.avi"});
     Window window;
+    WalkGuard guard(window.form->SearchFile1, files.root());
     window.form->show();
     QVERIFY(window.emptyLook());
-    window.form->DropFiles(files.paths(dropped));
+    // Relative paths are taken from /tmp, whose parent is the root.
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(QStringLiteral("/tmp")));
+    window.form->DropFiles(asGiven ? dropped : files.paths(dropped));
+    QDir::setCurrent(before);
+    QVERIFY2(guard.strays.isEmpty(), qPrintable(guard.strays.join(QLatin1Char('\n'))));
     QCOMPARE(window.list->count(), 0);
     QVERIFY(window.emptyLook());
     QVERIFY(window.panel->isVisible());
 }
 
+void TestInputList::droppedAddresses_data()
+{
+    // "<tree>" stands for the temporary folder; rows are names in it, as bytes.
+    QTest::addColumn<QStringList>("addresses");
+    QTest::addColumn<QList<QByteArray>>("rows");
+    using Rows = QList<QByteArray>;
+    QTest::newRow("a file") << QStringList{"file://<tree>/a.avi"} << Rows{"a.avi"};
+    QTest::newRow("a file on this host") << QStringList{"file://localhost<tree>/a.avi"} << Rows{"a.avi"};
+    QTest::newRow("a file on another host") << QStringList{"file://elsewhere<tree>/a.avi"} << Rows{};
+    QTest::newRow("a folder") << QStringList{"file://<tree>/top"} << Rows{"top/x.mp4"};
+    QTest::newRow("a folder with a separator after it") << QStringList{"file://<tree>/top/"} << Rows{"top/x.mp4"};
+    QTest::newRow("a file with a separator after it") << QStringList{"file://<tree>/a.avi/"} << Rows{};
+    QTest::newRow("a missing file with a separator after it") << QStringList{"file://<tree>/gone/"} << Rows{};
+    QTest::newRow("NUL after a folder") << QStringList{"file://<tree>/top/%00"} << Rows{};
+    QTest::newRow("NUL inside a file name") << QStringList{"file://<tree>/a.avi%00junk"} << Rows{};
+    QTest::newRow("NUL among good paths")
+        << QStringList{"file://<tree>/top/%00", "file://<tree>/a.avi", "file://<tree>/a.avi%00"} << Rows{"a.avi"};
+    QTest::newRow("the root") << QStringList{"file:///"} << Rows{};
+    QTest::newRow("the root twice over") << QStringList{"file:////"} << Rows{};
+    QTest::newRow("the root and a dot") << QStringList{"file:///."} << Rows{};
+    QTest::newRow("the root's parent") << QStringList{"file:///.."} << Rows{};
+    QTest::newRow("the root, a dot and a separator") << QStringList{"file:///./"} << Rows{};
+    QTest::newRow("escaped UTF-8") << QStringList{"file://<tree>/%E5%8B%95%E7%94%BB.avi"}
+                                   << Rows{QString::fromUtf8("動画.avi").toUtf8()};
+    QTest::newRow("a byte that is not UTF-8") << QStringList{"file://<tree>/caf%E9.avi"} << Rows{"caf\xe9.avi"};
+    QTest::newRow("Shift-JIS bytes") << QStringList{"file://<tree>/%93%AE%89%E6.avi"} << Rows{"\x93\xae\x89\xe6.avi"};
+}
+
+void TestInputList::droppedAddresses()
+{
+    QFETCH(QStringList, addresses);
+    QFETCH(QList<QByteArray>, rows);
+    TempTree files({"a.avi", "top/x.mp4"});
+    for (const QByteArray& name :
+         {QByteArray("caf\xe9.avi"), QByteArray("\x93\xae\x89\xe6.avi"), QString::fromUtf8("動画.avi").toUtf8()})
+        QVERIFY(files.makeRaw(name));
+    Window window;
+    WalkGuard guard(window.form->SearchFile1, files.root());
+    window.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.form.get()));
+
+    addresses.replaceInStrings(QStringLiteral("<tree>"), files.root());
+    std::unique_ptr<QMimeData> data(uriList(addresses));
+    dragAndDrop(window.form.get(), window.panel, *data);
+
+    QVERIFY2(guard.strays.isEmpty(), qPrintable(guard.strays.join(QLatin1Char('\n'))));
+    QStringList expected;
+    for (const QByteArray& row : rows)
+        expected << files.rawPath(row);
+    QCOMPARE(window.list->items(), expected);
+    QVERIFY(rows.isEmpty() ? window.emptyLook() : window.filledLook());
+}
+
+void TestInputList::namesThatAreNotUtf8KeepTheirBytes()
+{
+    TempTree files;
+    const QList<QByteArray> names{"raw/\x93\xae\x89\xe6.avi", "raw/caf\xe9.avi", "raw/new\nline.avi"};
+    for (const QByteArray& name : names)
+        QVERIFY(files.makeRaw(name));
+    // What a person reads: the Shift-JIS name decoded, the Latin-1 one too, the line feed visible.
+    const QStringList shown = files.paths({QString::fromUtf8("raw/caf\u00e9.avi"),
+                                           QString::fromUtf8("raw/new␊line.avi"), QString::fromUtf8("raw/動画.avi")});
+
+    // Found in their folder, and named one by one as the command line names them.
+    for (const QStringList& dropped :
+         {QStringList{files.path(QStringLiteral("raw"))},
+          QStringList{files.rawPath(names[0]), files.rawPath(names[1]), files.rawPath(names[2])}}) {
+        Window window;
+        window.form->DropFiles(dropped);
+        QCOMPARE(window.list->count(), 3);
+        QList<QByteArray> bytes;
+        QStringList readable;
+        for (int row = 0; row < window.list->count(); ++row) {
+            const QString text = window.list->itemText(row);
+            QVERIFY(Platform::fileExists(text));
+            bytes << Platform::encodeFileName(text).value_or(QByteArray());
+            readable << window.list->itemModel()->data(window.list->itemModel()->index(row)).toString();
+        }
+        std::sort(bytes.begin(), bytes.end());
+        std::sort(readable.begin(), readable.end());
+        QList<QByteArray> expected;
+        for (const QByteArray& name : names)
+            expected << Platform::encodeFileName(files.root()).value() + '/' + name;
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(bytes, expected);
+        QCOMPARE(readable, shown);
+    }
+}
+
 void TestInputList::delEmptiesTheList()
 {
-    Files files({"top/a.avi", "b.avi"});
+    TempTree files({"top/a.avi", "b.avi"});
     Window window;
     window.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.form.get()));
@@ -223,7 +336,7 @@ void TestInputList::delEmptiesTheList()
 
 void TestInputList::commandLineAtFirstActivation()
 {
-    Files files({"a.avi", "b.avi", "trips/x.mp4", "here/rel.avi"});
+    TempTree files({"a.avi", "b.avi", "trips/x.mp4", "here/rel.avi"});
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(files.path(QStringLiteral("here"))));
     Window window;
@@ -265,7 +378,7 @@ void TestInputList::dropEventsAnywhereOnTheWindow()
     QFETCH(QString, target);
     QFETCH(bool, listShown);
     // Two names equal but for letter case stand in the order they were dropped.
-    Files files({"clips/Take.avi", "clips/take.avi", "clips/first.avi"});
+    TempTree files({"clips/Take.avi", "clips/take.avi", "clips/first.avi"});
     Window window;
     window.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.form.get()));
@@ -314,16 +427,16 @@ void TestInputList::awkwardNamesAndLongPaths()
     const QStringList names{QString::fromUtf8("top/with blank.avi"), QString::fromUtf8("top/\"quoted\" 'too'.avi"),
                             QString::fromUtf8("top/line\nbreak.avi"), QString::fromUtf8("top/動画 ＆ 音楽.mp4"),
                             QStringLiteral("top/") + longFolder + QStringLiteral("deep.avi")};
-    Files files(names);
+    TempTree files(names);
     QVERIFY(files.path(names.last()).size() > 259);
 
     // Each named as a file.
     Window window;
     window.form->DropFiles(files.paths(names));
-    QStringList expected = files.paths(names);
-    std::sort(expected.begin(), expected.end(),
-              [&](const QString& a, const QString& b) { return window.list->itemModel()->lessThan(a, b); });
-    QCOMPARE(window.list->items(), expected);
+    // Punctuation before letters, a folder part by its name, Japanese after Latin letters.
+    QCOMPARE(window.list->items(), files.paths({names[1], names[4], names[2], names[0], names[3]}));
+    QCOMPARE(window.list->itemModel()->data(window.list->itemModel()->index(2)).toString(),
+             files.path(QString::fromUtf8("top/line␊break.avi")));
 
     // And found in their folder.
     Window searched;
@@ -334,7 +447,7 @@ void TestInputList::awkwardNamesAndLongPaths()
 
 void TestInputList::linkCycleEnds()
 {
-    Files files({"top/a.avi", "top/sub/b.avi"});
+    TempTree files({"top/a.avi", "top/sub/b.avi"});
     QVERIFY(QFile::link(files.path(QStringLiteral("top")), files.path(QStringLiteral("top/sub/again"))));
     Window window;
     window.form->DropFiles(files.paths({"top"}));
@@ -349,7 +462,7 @@ void TestInputList::linkCycleEnds()
 
 void TestInputList::errorInTheSearchKeepsWhatWasFound()
 {
-    Files files({"top/a.avi", "top/b.avi", "c.avi"});
+    TempTree files({"top/a.avi", "top/b.avi", "c.avi"});
     ModalBoxRecorder boxes;
     Window window;
     // A folder handler that fails, as an error in any handler would.

@@ -5,6 +5,7 @@
 #include "recorders.h"
 #include "spin_edit.h"
 #include "test_main.h"
+#include "window_events.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -59,12 +60,6 @@ QString textOf(const QWidget* widget)
     if (caption.isValid())
         return caption.toString();
     return widget->property("text").toString();
-}
-
-void activate(QWidget* window)
-{
-    QEvent event(QEvent::WindowActivate);
-    QCoreApplication::sendEvent(window, &event);
 }
 
 } // namespace
