@@ -36,8 +36,9 @@ public:
 };
 
 // For checks of the start-up from outside: once the first activation has taken the command
-// line, writes the input list's rows to standard output, each as its exact bytes followed by a
-// NUL (a name may hold a line feed), and ends the program.
+// line, writes the window's layout direction ("ltr" or "rtl") and the input list's rows to
+// standard output, each followed by a NUL (a name may hold a line feed), the rows as their
+// exact bytes, and ends the program.
 class PrintRowsAfterFirstActivation : public QObject
 {
 public:
@@ -50,7 +51,8 @@ protected:
             return;
         killTimer(m_timer);
         const auto* list = m_form->findChild<const TListBox*>(QStringLiteral("ListBox1"));
-        QByteArray out;
+        QByteArray out(m_form->isRightToLeft() ? "rtl" : "ltr");
+        out += '\0';
         for (const QString& row : list->items())
             out += Platform::encodeFileName(row).value_or(QByteArray("?")) + '\0';
         std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
