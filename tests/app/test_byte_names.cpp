@@ -1,0 +1,96 @@
+// Files whose names are not UTF-8 (Shift-JIS from a Windows archive, Latin-1 from a card),
+// from the drop to the encoder's output, by their exact bytes.
+#include "command_lines.h"
+#include "file_names.h"
+#include "files.h"
+#include "main_form.h"
+#include "media.h"
+#include "process.h"
+#include "program_folder.h"
+#include "standard_controls.h"
+#include "temp_tree.h"
+#include "test_main.h"
+
+#include <QtTest>
+
+#include <cstdio>
+
+namespace {
+
+QString encoder()
+{
+    return Platform::findProgram(Platform::encoderProgramName(), QString());
+}
+
+} // namespace
+
+class TestByteNames : public QObject
+{
+    Q_OBJECT
+private slots:
+    void droppedConvertedAndRemovedByTheirBytes();
+};
+
+void TestByteNames::droppedConvertedAndRemovedByTheirBytes()
+{
+    QVERIFY2(!encoder().isEmpty(), "ffmpeg is not installed");
+    TempTree tree({"clips/", "out/"});
+    const QByteArray root = Platform::encodeFileName(tree.root()).value();
+    // The clip is made under a plain name, then given its names by the system call alone.
+    const QList<QByteArray> names{"\x93\xae\x89\xe6.avi", "caf\xe9.avi"};
+    for (const QByteArray& name : names) {
+        const QString failure = makeTestClip(tree.path(QStringLiteral("plain.avi")), 2);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(std::rename((root + "/plain.avi").constData(), (root + "/clips/" + name).constData()), 0);
+    }
+
+    ProgramFolder folder;
+    folder.writeProfile();
+    TMainForm1 form(folder.programFile());
+    form.DropFiles({tree.path(QStringLiteral("clips"))});
+    auto* list = form.findChild<TListBox*>(QStringLiteral("ListBox1"));
+    QCOMPARE(list->count(), 2);
+    QStringList shown;
+    for (int row = 0; row < list->count(); ++row)
+        shown << list->itemModel()->data(list->itemModel()->index(row)).toString();
+    shown.sort();
+    QCOMPARE(shown, tree.paths({QString::fromUtf8("clips/caf\u00e9.avi"), QString::fromUtf8("clips/動画.avi")}));
+
+    // Each row converted as a run converts it: output name, encoder arguments, child process.
+    const QString saveFolder = tree.path(QStringLiteral("out"));
+    for (const QString& input : list->items()) {
+        EncoderValues values;
+        values.InputFile = input;
+        values.OutputFile = MakeOutputFile(input, saveFolder, QStringLiteral("MP4")).OutputFile;
+        values.VideoCodec = QStringLiteral("LIBX264");
+        values.AudioCodec = QStringLiteral("aac");
+        values.SizePosition = 0;
+        values.VideoBitRate = 512;
+        values.AudioBitRate = 64;
+        auto process = Platform::startProcess(encoder(), MakeEncoderCommand(1, values).arguments, saveFolder);
+        QVERIFY(process.valid());
+        QCOMPARE(Platform::waitForProcess(process, 120000), Platform::WaitResult::Ended);
+        Platform::closeProcess(process);
+        QVERIFY(Platform::fileSize(values.OutputFile).value_or(0) > 0);
+        // The thumbnail is started detached, as the run starts it.
+        QVERIFY(Platform::startDetached(encoder(), MakeThumbnailCommand(input, 1, values.OutputFile).arguments));
+        QTRY_VERIFY_WITH_TIMEOUT(Platform::fileSize(ThumbnailFile(values.OutputFile)).value_or(0) > 0, 30000);
+    }
+    // What the folder holds, read by the system call: the same bytes with the new extensions.
+    QTRY_COMPARE_WITH_TIMEOUT(
+        tree.namesIn("out"),
+        (QList<QByteArray>{"caf\xe9.jpg", "caf\xe9.mp4", "\x93\xae\x89\xe6.jpg", "\x93\xae\x89\xe6.mp4"}), 30000);
+
+    // Checked and removed by the same bytes; the inputs stay.
+    for (const QByteArray& name : tree.namesIn("out")) {
+        const QString output = Platform::decodeFileName(root + "/out/" + name);
+        QVERIFY(Platform::fileExists(output));
+        QVERIFY(Platform::removeFile(output));
+        QVERIFY(!Platform::fileExists(output));
+    }
+    QCOMPARE(tree.namesIn("out"), QList<QByteArray>());
+    QCOMPARE(tree.namesIn("clips"), (QList<QByteArray>{"caf\xe9.avi", "\x93\xae\x89\xe6.avi"}));
+}
+
+KAVETTA_TEST_MAIN(TestByteNames)
+#include "test_byte_names.moc"
