@@ -2,6 +2,7 @@
 
 #include "colors.h"
 
+#include <QFont>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -16,6 +17,13 @@ void usePixelExactDrawing(QPainter& painter)
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, false);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+}
+
+QFont pixelExactFont(const QFont& font)
+{
+    QFont exact = font;
+    exact.setStyleStrategy(QFont::NoAntialias);
+    return exact;
 }
 
 void drawLineTo(QPainter& painter, QPoint from, QPoint to, const QColor& color)
@@ -127,6 +135,7 @@ void drawRotatedText(QPainter& painter, QPoint topLeft, int escapement, const QS
 {
     const QFontMetrics metrics(painter.font());
     painter.save();
+    painter.setFont(pixelExactFont(painter.font()));
     painter.translate(topLeft);
     // The escapement turns counter-clockwise on a screen whose y axis points down.
     painter.rotate(-escapement / 10.0);

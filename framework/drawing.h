@@ -21,6 +21,9 @@ namespace Framework {
 // Switches off antialiasing of shapes and text, so every pixel is either drawn or not.
 void usePixelExactDrawing(QPainter& painter);
 
+// The font drawn without antialiasing, as its glyphs were designed on the pixel grid.
+QFont pixelExactFont(const QFont& font);
+
 // A line from `from` towards `to`, without the point `to` itself.
 void drawLineTo(QPainter& painter, QPoint from, QPoint to, const QColor& color);
 

@@ -384,7 +384,7 @@ void TDigitBar::paintEvent(QPaintEvent*)
     if (insideRect.isValid()) {
         painter.fillRect(insideRect, hasFocus() ? m_focusColor : m_color);
         painter.setClipRect(insideRect);
-        painter.setFont(font());
+        painter.setFont(Framework::pixelExactFont(font()));
         painter.setPen(m_fontColor);
         painter.drawText(QPoint(textX, inside.top + m_spacing + metrics.ascent()), text);
     }
