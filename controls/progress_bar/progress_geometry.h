@@ -45,6 +45,7 @@ struct Block
 {
     QRect rect;
     int offset = 0;
+    bool operator==(const Block& other) const { return rect == other.rect && offset == other.offset; }
 };
 
 // The blocks of the block styles over fill. Each slot of `pitch` pixels holds a block and a
