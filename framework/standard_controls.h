@@ -1,12 +1,14 @@
 #pragma once
 
 #include "colors.h"
+#include "drawing.h"
 #include "list_box_model.h"
 
 #include <QListView>
 #include <QWidget>
 
-enum TPanelBevel { bvNone, bvLowered, bvRaised };
+// Panels share the edge kinds of the drawing primitives, so their names mean one thing everywhere.
+using TPanelBevel = TBevelCut;
 Q_DECLARE_METATYPE(TPanelBevel)
 
 // A panel: a windowed container with a fill colour, an outer and an inner bevel of one pixel

@@ -1,60 +1,19 @@
 #include "progress_bar.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QPainter>
 
-#include <cmath>
+#include <algorithm>
+#include <limits>
+
+using namespace ProgressGeometry;
 
 TdxfProgressBar::TdxfProgressBar(QWidget* parent) : QWidget(parent)
 {
+    // Every pixel is painted from the off-screen bitmap; nothing needs erasing first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     resize(150, 16);
-}
-
-void TdxfProgressBar::setMax(int value)
-{
-    if (value == m_max || value < m_min)
-        return;
-    m_max = value;
-    update();
-}
-
-void TdxfProgressBar::setMin(int value)
-{
-    if (value == m_min || value > m_max)
-        return;
-    m_min = value;
-    update();
-}
-
-void TdxfProgressBar::setPosition(int value)
-{
-    if (value == m_position)
-        return;
-    m_position = value;
-    update();
-}
-
-void TdxfProgressBar::setShowText(bool on)
-{
-    if (on == m_showText)
-        return;
-    m_showText = on;
-    update();
-}
-
-void TdxfProgressBar::setOrientation(int value)
-{
-    if (value == m_orientation)
-        return;
-    m_orientation = value;
-    update();
-}
-
-void TdxfProgressBar::setStyle(int value)
-{
-    if (value == m_style)
-        return;
-    m_style = value;
-    update();
 }
 
 void TdxfProgressBar::setBevelOuter(int value)
@@ -73,6 +32,56 @@ void TdxfProgressBar::setBarBevelOuter(int value)
     update();
 }
 
+void TdxfProgressBar::setOrientation(int value)
+{
+    if (value == m_orientation)
+        return;
+    m_orientation = value;
+    update();
+}
+
+void TdxfProgressBar::setMax(int value)
+{
+    if (value == m_range.max || value < m_range.min)
+        return;
+    m_range.max = value;
+    update();
+}
+
+void TdxfProgressBar::setMin(int value)
+{
+    if (value == m_range.min || value > m_range.max)
+        return;
+    m_range.min = value;
+    update();
+}
+
+void TdxfProgressBar::setPosition(int value)
+{
+    if (value == m_range.position)
+        return;
+    const int previous = m_range.position;
+    const QString previousText = Text();
+    m_range.position = value;
+    InvalidatePosition(previous);
+    if (m_showText)
+        InvalidateText(previousText);
+}
+
+void TdxfProgressBar::StepBy(int amount)
+{
+    const qint64 sum = qint64(m_range.position) + amount;
+    setPosition(int(std::clamp<qint64>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
+}
+
+void TdxfProgressBar::setShowText(bool on)
+{
+    if (on == m_showText)
+        return;
+    m_showText = on;
+    update();
+}
+
 void TdxfProgressBar::setShowTextStyle(int value)
 {
     if (value == m_showTextStyle)
@@ -87,7 +96,9 @@ void TdxfProgressBar::setBeginColor(const QColor& color)
     if (color == m_beginColor)
         return;
     m_beginColor = color;
-    update();
+    // Pictures do not use the colours; they show at the next paint anyway.
+    if (m_style != sPictures)
+        update();
 }
 
 void TdxfProgressBar::setEndColor(const QColor& color)
@@ -95,35 +106,194 @@ void TdxfProgressBar::setEndColor(const QColor& color)
     if (color == m_endColor)
         return;
     m_endColor = color;
+    if (m_style == sExSolid || m_style == sExRectangles)
+        update();
+}
+
+void TdxfProgressBar::setStyle(int value)
+{
+    if (value == m_style)
+        return;
+    m_style = value;
     update();
+}
+
+void TdxfProgressBar::setGlyph(const QPixmap& picture)
+{
+    const QImage image = picture.toImage();
+    if (image == m_glyph)
+        return;
+    m_glyph = image;
+    if (!m_glyph.isNull()) {
+        // The bar's thickness follows the picture, with room for the edge and its ring.
+        if (horizontal())
+            resize(width(), m_glyph.height() + 4);
+        else
+            resize(m_glyph.width() + 4, height());
+        m_glyphTransparent = m_transparentGlyph;
+    }
+    if (m_style == sPictures)
+        update();
+}
+
+void TdxfProgressBar::setTransparentGlyph(bool on)
+{
+    if (on == m_transparentGlyph)
+        return;
+    m_transparentGlyph = on;
+    m_glyphTransparent = on;
+    update();
+}
+
+QColor TdxfProgressBar::FontColor() const
+{
+    return palette().color(QPalette::WindowText);
+}
+
+void TdxfProgressBar::setFontColor(const QColor& color)
+{
+    if (color == FontColor())
+        return;
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, color);
+    setPalette(colours);
+    if (m_showText)
+        update();
 }
 
 QString TdxfProgressBar::Text() const
 {
-    if (m_showTextStyle == stsPosition)
-        return QString::number(m_position);
-    if (m_max == m_min)
-        return QStringLiteral("0 %");
-    const double percent = double(qint64(m_position) - m_min) * 100.0 / double(qint64(m_max) - m_min);
-    return QString::number(qint64(std::nearbyint(percent))) + QStringLiteral(" %");
+    return text(TdxfShowTextStyle(m_showTextStyle), m_range);
+}
+
+void TdxfProgressBar::Loaded()
+{
+    m_loaded = true;
+    if (!m_glyph.isNull())
+        m_glyphTransparent = m_transparentGlyph;
+    update();
+}
+
+QColor TdxfProgressBar::Blend(int offset, int range) const
+{
+    return blend(m_beginColor, m_endColor, offset, range);
+}
+
+QRect TdxfProgressBar::positionStrip(int previous) const
+{
+    return ProgressGeometry::positionStrip(rect(), horizontal(), TdxfPBStyle(m_style), m_glyph.size(), m_range,
+                                           previous);
+}
+
+QRect TdxfProgressBar::textBox(const QString& previousText) const
+{
+    const QFontMetrics metrics(font());
+    const QString widest = m_showTextStyle == stsPercent ? QStringLiteral("100 %") : QString::number(m_range.max);
+    // A text beyond the usual range (above 100 %, a negative position) may be wider than the
+    // widest usual one; the box covers it too, so no stale digits stay behind.
+    const int w = std::max({metrics.horizontalAdvance(widest), metrics.horizontalAdvance(previousText),
+                            metrics.horizontalAdvance(Text())});
+    return ProgressGeometry::textBox(size(), horizontal(), QSize(w, metrics.height()));
+}
+
+void TdxfProgressBar::InvalidatePosition(int previous)
+{
+    const QRect strip = positionStrip(previous);
+    if (!strip.isEmpty())
+        repaint(strip);
+}
+
+void TdxfProgressBar::InvalidateText(const QString& previousText)
+{
+    const QRect box = textBox(previousText);
+    if (!box.isEmpty())
+        update(box);
+}
+
+bool TdxfProgressBar::event(QEvent* event)
+{
+    if (event->type() == QEvent::Polish && !m_loaded)
+        Loaded();
+    return QWidget::event(event);
 }
 
 void TdxfProgressBar::paintEvent(QPaintEvent*)
 {
+    if (width() <= 0 || height() <= 0)
+        return;
+    QImage bitmap(size(), QImage::Format_RGB32);
+    {
+        QPainter painter(&bitmap);
+        Paint(painter);
+    }
     QPainter painter(this);
-    painter.fillRect(rect(), palette().window());
-    const QRect inner = rect().adjusted(2, 2, -2, -2);
-    if (m_max > m_min && m_position != m_min) {
-        const qint64 extent = (qint64(m_position) - m_min) * inner.width() / (qint64(m_max) - m_min);
-        QRect fill = inner;
-        fill.setWidth(int(qBound(qint64(0), extent, qint64(inner.width()))));
-        QLinearGradient gradient(inner.topLeft(), inner.topRight());
-        gradient.setColorAt(0, m_beginColor);
-        gradient.setColorAt(1, m_endColor);
-        painter.fillRect(fill, gradient);
+    painter.drawImage(0, 0, bitmap);
+}
+
+void TdxfProgressBar::Paint(QPainter& painter)
+{
+    Framework::usePixelExactDrawing(painter);
+    painter.fillRect(rect(), palette().color(backgroundRole()));
+    Framework::drawEdge(painter, rect(), TBevelCut(m_bevelOuter));
+    const QRect inner = innerRect(rect(), TBevelCut(m_bevelOuter));
+    const QRect fill = fillRect(inner, horizontal(), m_range);
+    if (!fill.isEmpty())
+        drawFill(painter, inner, fill);
+    if (m_showText)
+        drawText(painter);
+}
+
+void TdxfProgressBar::drawFill(QPainter& painter, const QRect& inner, const QRect& fill)
+{
+    const auto barEdge = TBevelCut(m_barBevelOuter);
+    const int length = horizontal() ? inner.width() : inner.height();
+    switch (m_style) {
+    case sSolid:
+        painter.fillRect(fill, m_beginColor);
+        Framework::drawEdge(painter, fill, barEdge);
+        break;
+    case sExSolid:
+        // The gradient spans the whole bar, so a pixel's colour does not depend on Position.
+        if (horizontal()) {
+            for (int x = fill.left(); x <= fill.right(); ++x)
+                painter.fillRect(QRect(x, fill.top(), 1, fill.height()), Blend(x - fill.left(), length));
+        } else {
+            const int bottom = fill.y() + fill.height();
+            for (int y = fill.bottom(); y >= fill.top(); --y)
+                painter.fillRect(QRect(fill.left(), y, fill.width(), 1), Blend(bottom - y, length));
+        }
+        Framework::drawEdge(painter, fill, barEdge);
+        break;
+    case sRectangles:
+    case sExRectangles: {
+        const int pitch = blockPitch(horizontal() ? inner.height() : inner.width());
+        const bool full = m_range.position >= m_range.max;
+        for (const Block& block : blocks(fill, horizontal(), pitch, full)) {
+            const QColor colour = m_style == sRectangles ? m_beginColor : Blend(block.offset, length);
+            painter.fillRect(block.rect, colour);
+            Framework::drawEdge(painter, block.rect, barEdge);
+        }
+        break;
     }
-    if (m_showText) {
-        painter.setPen(palette().windowText().color());
-        painter.drawText(rect(), Qt::AlignCenter, Text());
+    case sPictures:
+        for (const QPoint& spot : pictureSpots(fill, horizontal(), m_glyph.size(), m_range.position == m_range.max))
+            Framework::drawPicture(painter, spot, m_glyph, m_glyphTransparent);
+        break;
+    default:
+        break;
     }
+}
+
+void TdxfProgressBar::drawText(QPainter& painter)
+{
+    const QString shown = Text();
+    painter.setFont(font());
+    painter.setPen(FontColor());
+    const QFontMetrics metrics(painter.font());
+    const int w = metrics.horizontalAdvance(shown);
+    const int h = metrics.height();
+    if (horizontal())
+        Framework::drawRotatedText(painter, QPoint((width() - w) / 2, (height() - h) / 2), 0, shown);
+    else
+        Framework::drawRotatedText(painter, QPoint(h + (width() - h) / 2, (height() - w) / 2), 2700, shown);
 }
