@@ -33,6 +33,8 @@ QString settingsFilePath(const QString& applicationDirectory)
 
 QPoint reachableWindowPosition(const QPoint& stored, int windowWidth, const QList<QRect>& screens)
 {
+    if (screens.isEmpty())
+        return stored; // nothing to judge by
     // Built from 64-bit sums: a hand-edited position near the integer limits must not wrap.
     const qint64 left = stored.x();
     const qint64 top = stored.y();

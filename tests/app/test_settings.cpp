@@ -275,6 +275,7 @@ void TestSettings::reachablePosition()
     QFETCH(QPoint, placed);
     const QList<QRect> screens{{0, 0, 1920, 1080}, {1920, 200, 1280, 1024}};
     QCOMPARE(reachableWindowPosition(stored, 400, screens), placed);
+    QCOMPARE(reachableWindowPosition(stored, 400, {}), stored); // no screen known: nothing to judge by
 }
 
 void TestSettings::roundTripThroughCloseAndRestart()
