@@ -5,10 +5,12 @@
 #include "application.h"
 #include "fonts.h"
 #include "hint_window.h"
+#include "ini_file.h"
 #include "input_list.h"
 #include "preset_file.h"
 #include "presets.h"
 #include "search_file.h"
+#include "settings.h"
 #include "shell.h"
 
 #include <QLabel>
@@ -62,6 +64,7 @@ TMainForm1::TMainForm1(const QString& programFile, QWidget* parent)
     // 4. Probing a missing drive never prompts on this system, so there is no error mode to set.
     // 5. The application directory.
     m_applicationDirectory = Platform::applicationDirectoryOf(m_programFile);
+    m_settingsFile = settingsFilePath(m_applicationDirectory);
     // 6. The preset list and the codec list.
     fillPresetLists();
 
@@ -98,7 +101,40 @@ void TMainForm1::FormActivate()
     m_tag = 1;
 }
 
-void TMainForm1::FormClose() {}
+void TMainForm1::ApplySettings()
+{
+    readSettings(TIniFile(m_settingsFile), settingsControls());
+}
+
+void TMainForm1::FormClose()
+{
+    // A failed write is shown and the window closes anyway: the settings are lost either way,
+    // and a window that could never close would trap the user.
+    Framework::runHandler([this] {
+        TIniFile ini(m_settingsFile);
+        writeSettings(ini, settingsControls());
+    });
+}
+
+TSettingsControls TMainForm1::settingsControls()
+{
+    TSettingsControls controls;
+    controls.window = this;
+    controls.presets = ui->C2_00;
+    controls.frameRateBar = ui->DigitBar1;
+    controls.videoBitRateBar = ui->DigitBar2;
+    controls.sampleRateBar = ui->TrackBar1;
+    controls.audioBitRateBar = ui->DigitBar3;
+    controls.sizeBar = ui->TrackBar2;
+    controls.saveFolder = ui->C1_03;
+    controls.twoPass = ui->CheckBox1;
+    controls.thumbnail = ui->CheckBox2;
+    controls.thumbnailSecond = ui->SpinEdit1;
+    controls.applyPreset = [this] { C2_00Change(); };
+    controls.thumbnailClicked = [this] { CheckBox2Click(); };
+    controls.applicationDirectory = m_applicationDirectory;
+    return controls;
+}
 
 void TMainForm1::TakeCommandLine()
 {

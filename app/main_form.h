@@ -14,6 +14,7 @@ class TMainForm1;
 class TAppHint;
 class TInputList;
 class TSearchFile;
+struct TSettingsControls;
 
 // The program's one permanent window: a borderless, skinned window dragged by its background,
 // with the input, settings and output groups below a header bar of four small buttons.
@@ -28,6 +29,8 @@ public:
 
     const QString& ApplicationDirectory() const { return m_applicationDirectory; }
     const QString& ProgramFile() const { return m_programFile; }
+    // "Tolvane.ini", read at the first activation and written when the window closes.
+    const QString& SettingsFile() const { return m_settingsFile; }
 
     // 0 until the first activation has run to its end, then 1.
     int Tag() const { return m_tag; }
@@ -65,16 +68,18 @@ protected:
     void FormClose() override;
 
     // The steps of the first activation that bring in the last session and the command line.
-    virtual void ApplySettings() {}
+    virtual void ApplySettings();
     virtual void TakeCommandLine();
 
 private:
     void fillPresetLists();
+    TSettingsControls settingsControls();
 
     std::unique_ptr<Ui::TMainForm1> ui;
     TAppHint* m_appHint = nullptr;
     QString m_programFile;
     QString m_applicationDirectory;
+    QString m_settingsFile;
     int m_tag = 0;
     std::unique_ptr<TInputList> m_inputList;
     QStringList m_commandLine;

@@ -43,3 +43,12 @@ public:
         : Exception(QString::fromUtf8("リストのインデックスが範囲を超えています (%1)").arg(index))
     {}
 };
+
+// A settings file could not be written ("%s に書き込めません", with the file's full path).
+class EIniFileException : public Exception
+{
+public:
+    explicit EIniFileException(const QString& fileName)
+        : Exception(QString::fromUtf8("%1 に書き込めません").arg(fileName))
+    {}
+};

@@ -314,6 +314,8 @@ void TestMainForm::binaryPresetFileStillOpens()
     for (int i = 0; i < 4096; ++i)
         garbage.append(char((i * 7919) % 256));
     m_folder.writeProfile(garbage);
+    // Its first row gives no frame rate, so the first activation stops at the preset's error.
+    ModalBoxRecorder boxes;
     TMainForm1 form(m_folder.programFile());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));

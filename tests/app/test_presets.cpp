@@ -236,6 +236,8 @@ void TestPresets::pickingARowAppliesIt()
     ModalBoxRecorder boxes;
     window.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.form.get()));
+    // The first activation has chosen the first preset; start again from nothing chosen.
+    window.presets->setItemIndex(-1);
     window.presets->setFocus();
 
     // From nothing chosen, the first step down lands on the header row, which gives the first preset.

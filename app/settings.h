@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+
+class QCheckBox;
+class QSlider;
+class QWidget;
+class TDigitBar;
+class TIniFile;
+class TLMDBrowseEdit;
+class TLMDSpinEdit;
+class TMultiColComboBox;
+
+// The values of the last use, kept in "Tolvane.ini": window position, chosen preset, the five
+// values, save folder, two-pass and thumbnail options.
+
+// The settings file: beside the program when its folder is writable, else in the user's
+// configuration folder. The name is fixed, whatever the program file is called.
+QString settingsFilePath(const QString& applicationDirectory);
+
+// The window's position as stored, unless its header (the strip a user drags it by) would lie
+// wholly off every screen: a borderless window there could be neither seen nor dragged back,
+// so it comes to (20, 20) instead.
+QPoint reachableWindowPosition(const QPoint& stored, int windowWidth, const QList<QRect>& screens);
+
+// The controls that show the stored values, and the window's handlers that reading runs.
+struct TSettingsControls
+{
+    QWidget* window = nullptr;
+    TMultiColComboBox* presets = nullptr;    // C2_00
+    TDigitBar* frameRateBar = nullptr;       // DigitBar1
+    TDigitBar* videoBitRateBar = nullptr;    // DigitBar2
+    QSlider* sampleRateBar = nullptr;        // TrackBar1
+    TDigitBar* audioBitRateBar = nullptr;    // DigitBar3
+    QSlider* sizeBar = nullptr;              // TrackBar2
+    TLMDBrowseEdit* saveFolder = nullptr;    // C1_03
+    QCheckBox* twoPass = nullptr;            // CheckBox1
+    QCheckBox* thumbnail = nullptr;          // CheckBox2
+    TLMDSpinEdit* thumbnailSecond = nullptr; // SpinEdit1
+
+    std::function<void()> applyPreset;      // C2_00Change
+    std::function<void()> thumbnailClicked; // CheckBox2Click
+    QString applicationDirectory;           // the save folder when none is stored
+};
+
+// Brings the stored values onto the controls, in the order that lets the chosen preset set the
+// five values first and the stored ones override them. A missing key or a value that is not a
+// number leaves its control as it is. An error of the preset stops the reading there.
+void readSettings(const TIniFile& ini, const TSettingsControls& controls);
+
+// Stores what the controls show, key by key; raises the ini error at the first key that cannot
+// be written, the keys before it staying written.
+void writeSettings(TIniFile& ini, const TSettingsControls& controls);

@@ -1,0 +1,310 @@
+#include "profile_file.h"
+
+#include "file_names.h"
+#include "files.h"
+#include "text_file.h"
+
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Platform {
+
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+QString trimmedBlanks(const QString& text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && isBlank(text.at(start)))
+        ++start;
+    while (end > start && isBlank(text.at(end - 1)))
+        --end;
+    return text.mid(start, end - start);
+}
+
+bool isQuote(QChar c)
+{
+    return c == QLatin1Char('"') || c == QLatin1Char('\'');
+}
+
+bool enclosedInQuotes(const QString& text)
+{
+    return text.size() >= 2 && isQuote(text.front()) && text.back() == text.front();
+}
+
+// Names compare by their ASCII letters without case; every other character must be equal.
+bool sameName(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (lower(a.at(i).unicode()) != lower(b.at(i).unicode()))
+            return false;
+    }
+    return true;
+}
+
+bool holdsLineBreakOrNul(const QString& text)
+{
+    for (QChar c : text) {
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(0))
+            return true;
+    }
+    return false;
+}
+
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+
+} // namespace
+
+ProfileText::ProfileText(const QByteArray& bytes)
+{
+    qsizetype start = 0;
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = bytes.at(i);
+        if (c != '\r' && c != '\n')
+            continue;
+        const qsizetype breakLength = (c == '\r' && i + 1 < size && bytes.at(i + 1) == '\n') ? 2 : 1;
+        m_lines.append({bytes.mid(start, i - start), bytes.mid(i, breakLength)});
+        i += breakLength - 1;
+        start = i + 1;
+    }
+    if (start < size)
+        m_lines.append({bytes.mid(start), QByteArray()});
+}
+
+// Each line is read on its own, UTF-8 when it is valid UTF-8, else Shift-JIS: a file from
+// Windows that has since had values written into it in UTF-8 still reads right line by line.
+QString ProfileText::textOf(qsizetype line) const
+{
+    return decodeText(m_lines.at(line).content);
+}
+
+std::optional<QString> ProfileText::sectionName(const QString& text)
+{
+    const QString line = trimmedBlanks(text);
+    if (!line.startsWith(QLatin1Char('[')))
+        return std::nullopt;
+    const qsizetype close = line.indexOf(QLatin1Char(']'), 1);
+    return trimmedBlanks(line.mid(1, close < 0 ? -1 : close - 1));
+}
+
+ProfileText::Entry ProfileText::entryOf(const QString& text)
+{
+    const qsizetype equals = text.indexOf(QLatin1Char('='));
+    if (equals < 0)
+        return {trimmedBlanks(text), std::nullopt};
+    QString value = trimmedBlanks(text.mid(equals + 1));
+    if (enclosedInQuotes(value))
+        value = value.mid(1, value.size() - 2);
+    return {trimmedBlanks(text.left(equals)), value};
+}
+
+bool ProfileText::findSection(const QString& section, qsizetype& header, qsizetype& end) const
+{
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const std::optional<QString> name = sectionName(textOf(i));
+        if (!name || !sameName(*name, section))
+            continue;
+        header = i;
+        end = i + 1;
+        while (end < m_lines.size() && !sectionName(textOf(end)))
+            ++end;
+        return true;
+    }
+    return false;
+}
+
+qsizetype ProfileText::findKey(qsizetype header, qsizetype end, const QString& key) const
+{
+    for (qsizetype i = header + 1; i < end; ++i) {
+        const Entry entry = entryOf(textOf(i));
+        if (entry.value && sameName(entry.name, key))
+            return i;
+    }
+    return -1;
+}
+
+std::optional<QString> ProfileText::value(const QString& section, const QString& key) const
+{
+    qsizetype header = 0;
+    qsizetype end = 0;
+    if (!findSection(section, header, end))
+        return std::nullopt;
+    const qsizetype line = findKey(header, end, key);
+    if (line < 0)
+        return std::nullopt;
+    return entryOf(textOf(line)).value;
+}
+
+QByteArray ProfileText::newLineBreak() const
+{
+    for (const Line& line : m_lines) {
+        if (!line.lineBreak.isEmpty())
+            return line.lineBreak;
+    }
+    return QByteArrayLiteral("\n");
+}
+
+bool ProfileText::setValue(const QString& section, const QString& key, const QString& value)
+{
+    if (holdsLineBreakOrNul(section) || holdsLineBreakOrNul(key) || holdsLineBreakOrNul(value))
+        return false;
+    if (section.contains(QLatin1Char(']')) || key.contains(QLatin1Char('=')) || trimmedBlanks(key) != key ||
+        trimmedBlanks(section) != section)
+        return false;
+    if (!QStringView(section).isValidUtf16() || !QStringView(key).isValidUtf16() || !QStringView(value).isValidUtf16())
+        return false;
+
+    // Reading trims blanks and one pair of quotes; quotes keep such a value as it is.
+    QString stored = value;
+    if (!value.isEmpty() && (isBlank(value.front()) || isBlank(value.back()) || enclosedInQuotes(value)))
+        stored = QLatin1Char('"') + value + QLatin1Char('"');
+
+    const QByteArray lineBreak = newLineBreak();
+    const auto ensureBreakBefore = [&](qsizetype position) {
+        if (position > 0 && m_lines[position - 1].lineBreak.isEmpty())
+            m_lines[position - 1].lineBreak = lineBreak;
+    };
+
+    qsizetype header = 0;
+    qsizetype end = 0;
+    if (!findSection(section, header, end)) {
+        ensureBreakBefore(m_lines.size());
+        m_lines.append({(QLatin1Char('[') + section + QLatin1Char(']')).toUtf8(), lineBreak});
+        m_lines.append({(key + QLatin1Char('=') + stored).toUtf8(), lineBreak});
+        return true;
+    }
+    const qsizetype line = findKey(header, end, key);
+    if (line >= 0) {
+        // The key keeps its spelling in the file; only its value changes.
+        m_lines[line].content = (entryOf(textOf(line)).name + QLatin1Char('=') + stored).toUtf8();
+        return true;
+    }
+    // A new key goes after the section's last line that holds anything, before blank lines
+    // that part it from the next section.
+    qsizetype position = end;
+    while (position > header + 1 && trimmedBlanks(textOf(position - 1)).isEmpty())
+        --position;
+    ensureBreakBefore(position);
+    m_lines.insert(position, {(key + QLatin1Char('=') + stored).toUtf8(), lineBreak});
+    return true;
+}
+
+QByteArray ProfileText::bytes() const
+{
+    QByteArray result;
+    for (const Line& line : m_lines)
+        result += line.content + line.lineBreak;
+    return result;
+}
+
+std::optional<QString> readProfileString(const QString& path, const QString& section, const QString& key)
+{
+    const std::optional<QByteArray> bytes = readFileBytes(path);
+    if (!bytes)
+        return std::nullopt;
+    std::optional<QString> value = ProfileText(*bytes).value(section, key);
+    if (value && value->size() > kProfileValueLimit) {
+        qsizetype length = kProfileValueLimit;
+        if (value->at(length - 1).isHighSurrogate())
+            --length; // never half a character
+        value->truncate(length);
+    }
+    return value;
+}
+
+bool writeProfileString(const QString& path, const QString& section, const QString& key, const QString& value)
+{
+    QByteArray before;
+    if (fileExists(path)) {
+        const std::optional<QByteArray> bytes = readFileBytes(path);
+        if (!bytes)
+            return false;
+        before = *bytes;
+    }
+    ProfileText text(before);
+    if (!text.setValue(section, key, value))
+        return false;
+    const QByteArray after = text.bytes();
+    if (after == before && fileExists(path))
+        return true;
+    return replaceFileContents(path, after);
+}
+
+bool replaceFileContents(const QString& path, const QByteArray& bytes)
+{
+    const std::optional<QByteArray> name = encodeFileName(path);
+    if (!name || name->isEmpty())
+        return false;
+    QByteArray target = *name;
+    struct stat info;
+    if (::lstat(target.constData(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        char resolved[PATH_MAX];
+        if (::realpath(target.constData(), resolved))
+            target = QByteArray(resolved);
+    }
+    const bool exists = ::stat(target.constData(), &info) == 0;
+    if (exists && !S_ISREG(info.st_mode))
+        return false;
+
+    // A name of our own beside the file, so the rename stays within one file system.
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = target + ".tmp-" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (fd < 0)
+        return false;
+    bool ok = writeAll(fd, bytes);
+    if (ok && exists)
+        ok = ::fchmod(fd, info.st_mode & 07777) == 0;
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(temporary.constData(), target.constData()) == 0;
+    if (!ok) {
+        ::unlink(temporary.constData());
+        return false;
+    }
+    // The rename itself reaches the disk with the folder.
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
+    const int folderFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        ::fsync(folderFd);
+        ::close(folderFd);
+    }
+    return true;
+}
+
+} // namespace Platform

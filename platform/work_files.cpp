@@ -1,0 +1,56 @@
+#include "work_files.h"
+
+#include "file_names.h"
+#include "paths.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace Platform {
+
+namespace {
+
+QString homeFolder()
+{
+    const QByteArray home = qgetenv("HOME");
+    if (!home.isEmpty())
+        return decodeFileName(home);
+    if (const passwd* entry = ::getpwuid(::getuid()))
+        return decodeFileName(QByteArray(entry->pw_dir));
+    return QString();
+}
+
+// An XDG base folder: the variable when it holds an absolute path (a relative one is to be
+// ignored), else the default under the home folder.
+QString baseFolder(const char* variable, const char* fallback)
+{
+    const QByteArray value = qgetenv(variable);
+    if (value.startsWith('/'))
+        return decodeFileName(value);
+    return joinPath(homeFolder(), QString::fromLatin1(fallback));
+}
+
+} // namespace
+
+bool folderIsWritable(const QString& path)
+{
+    const auto name = encodeFileName(path);
+    return name && !name->isEmpty() && ::access(name->constData(), W_OK | X_OK) == 0;
+}
+
+QString userConfigFolder()
+{
+    return joinPath(baseFolder("XDG_CONFIG_HOME", ".config"), QStringLiteral("kavetta"));
+}
+
+QString userCacheFolder()
+{
+    return joinPath(baseFolder("XDG_CACHE_HOME", ".cache"), QStringLiteral("kavetta"));
+}
+
+QString workFilePath(const QString& programFolder, const QString& userFolder, const QString& name)
+{
+    return joinPath(folderIsWritable(programFolder) ? programFolder : userFolder, name);
+}
+
+} // namespace Platform

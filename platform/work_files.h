@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// Where the program keeps the files it writes for itself (the settings, the preview still): in
+// its own folder when that folder is writable, as a portable program does, otherwise in the
+// user's folders, because an installed program's folder is read-only for its users.
+namespace Platform {
+
+// Whether files can be created in the folder.
+bool folderIsWritable(const QString& path);
+
+// The program's folder under the user's configuration folder ($XDG_CONFIG_HOME/kavetta, by
+// default ~/.config/kavetta) and under the cache folder ($XDG_CACHE_HOME/kavetta, by default
+// ~/.cache/kavetta). Neither is created here.
+QString userConfigFolder();
+QString userCacheFolder();
+
+// The work file's path: in the program's folder when it is writable, else in the user folder.
+QString workFilePath(const QString& programFolder, const QString& userFolder, const QString& name);
+
+} // namespace Platform

@@ -1,0 +1,502 @@
+#include "browse_edit.h"
+#include "digit_bar.h"
+#include "ini_file.h"
+#include "main_form.h"
+#include "multi_col_combo.h"
+#include "program_folder.h"
+#include "recorders.h"
+#include "settings.h"
+#include "spin_edit.h"
+#include "test_main.h"
+
+#include <QCheckBox>
+#include <QScopeGuard>
+#include <QSlider>
+#include <QtTest>
+
+namespace {
+
+// Five presets whose values all differ from the window's start values and from each other.
+const QByteArray kFivePresets("\"First\",mp4,640x480,X264,20fps,1500kbps,aac,48000Hz,96kbps\r\n"
+                              "\"Second\",avi,1280x720,XVID,25fps,4000kbps,libmp3lame,24000Hz,160kbps\r\n"
+                              "\"Third\",mp4,1920x1080,X264,50fps,8000kbps,aac,44100Hz,192kbps\r\n"
+                              "\"Fourth\",mp4,720x480,X264,15fps,800kbps,aac,48000Hz,64kbps\r\n"
+                              "\"Fifth\",mp4,960x720,X264,24fps,3000kbps,aac,44100Hz,256kbps\r\n");
+
+// What the window shows of the stored values.
+struct Screen
+{
+    QPoint position{20, 20};
+    int preset = 1;
+    int frameRate = 20;
+    int videoBitRate = 1500;
+    int sampleRate = 0;
+    int audioBitRate = 96;
+    int size = 0;
+    QString folder = QStringLiteral("<program folder>");
+    bool twoPass = false;
+    bool thumbnail = true;
+    bool secondEnabled = true;
+    int second = 1;
+
+    QString describe() const
+    {
+        return QStringLiteral("at %1,%2 preset %3 values %4 %5 %6 %7 %8 folder %9 two-pass %10 thumbnail %11 "
+                              "second %12 %13")
+            .arg(position.x())
+            .arg(position.y())
+            .arg(preset)
+            .arg(frameRate)
+            .arg(videoBitRate)
+            .arg(sampleRate)
+            .arg(audioBitRate)
+            .arg(size)
+            .arg(folder)
+            .arg(twoPass)
+            .arg(thumbnail)
+            .arg(second)
+            .arg(secondEnabled ? QStringLiteral("enabled") : QStringLiteral("disabled"));
+    }
+};
+
+template <typename T> T* child(QWidget& form, const char* name)
+{
+    auto* widget = form.findChild<T*>(QString::fromLatin1(name));
+    if (!widget)
+        qFatal("no control %s", name);
+    return widget;
+}
+
+Screen screenOf(TMainForm1& form)
+{
+    Screen screen;
+    screen.position = form.pos();
+    screen.preset = child<TMultiColComboBox>(form, "C2_00")->ItemIndex();
+    screen.frameRate = child<TDigitBar>(form, "DigitBar1")->Position();
+    screen.videoBitRate = child<TDigitBar>(form, "DigitBar2")->Position();
+    screen.sampleRate = child<QSlider>(form, "TrackBar1")->value();
+    screen.audioBitRate = child<TDigitBar>(form, "DigitBar3")->Position();
+    screen.size = child<QSlider>(form, "TrackBar2")->value();
+    screen.folder = child<TLMDBrowseEdit>(form, "C1_03")->Text();
+    if (screen.folder == form.ApplicationDirectory())
+        screen.folder = QStringLiteral("<program folder>");
+    screen.twoPass = child<QCheckBox>(form, "CheckBox1")->isChecked();
+    screen.thumbnail = child<QCheckBox>(form, "CheckBox2")->isChecked();
+    auto* second = child<TLMDSpinEdit>(form, "SpinEdit1");
+    screen.secondEnabled = second->isEnabled();
+    screen.second = second->Value();
+    return screen;
+}
+
+void activate(QWidget* window)
+{
+    QEvent event(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(window, &event);
+}
+
+QByteArray readBack(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void closeWithTheCross(TMainForm1& form)
+{
+    QTest::mouseClick(child<QWidget>(form, "Button1"), Qt::LeftButton);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Screen)
+
+class TestSettings : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void settingsShownAtFirstActivation_data();
+    void settingsShownAtFirstActivation();
+    void reachablePosition_data();
+    void reachablePosition();
+    void roundTripThroughCloseAndRestart();
+    void foreignContentKeptByteForByte();
+    void fileFromTheWindowsProgram();
+    void failedWriteStillCloses();
+    void keysBeforeAFailedWriteStayWritten();
+    void fileLocation();
+
+private:
+    std::unique_ptr<ProgramFolder> m_folder;
+};
+
+void TestSettings::init()
+{
+    m_folder = std::make_unique<ProgramFolder>();
+    m_folder->writeProfile(kFivePresets);
+}
+
+void TestSettings::settingsShownAtFirstActivation_data()
+{
+    QTest::addColumn<QByteArray>("ini"); // null: no settings file at all
+    QTest::addColumn<Screen>("expected");
+
+    const Screen first;
+    Screen second = first;
+    second.preset = 2;
+    second.frameRate = 25;
+    second.videoBitRate = 4000;
+    second.sampleRate = 2;
+    second.audioBitRate = 160;
+    second.size = 4;
+
+    QTest::newRow("no file") << QByteArray() << first;
+    QTest::newRow("empty file") << QByteArray("") << first;
+    QTest::newRow("C0=0 is the header row") << QByteArray("[SET1]\nC0=0\n") << first;
+    QTest::newRow("C0=-1") << QByteArray("[SET1]\nC0=-1\n") << first;
+    QTest::newRow("C0=99") << QByteArray("[SET1]\nC0=99\n") << first;
+    QTest::newRow("C0=2") << QByteArray("[SET1]\nC0=2\n") << second;
+    Screen fifteen = second;
+    fifteen.frameRate = 15;
+    QTest::newRow("C0=2 and C1=15") << QByteArray("[SET1]\nC0=2\nC1=15\n") << fifteen;
+    Screen noThumbnail = first;
+    noThumbnail.thumbnail = false;
+    noThumbnail.secondEnabled = false;
+    QTest::newRow("C13=0") << QByteArray("[SET2]\nC13=0\n") << noThumbnail;
+    QTest::newRow("empty C11") << QByteArray("[SET2]\nC11=\n") << first;
+    Screen folder = first;
+    folder.folder = QStringLiteral("/media/x");
+    QTest::newRow("C11 with a trailing separator") << QByteArray("[SET2]\nC11=/media/x/\n") << folder;
+    Screen sampleRate = first;
+    sampleRate.sampleRate = 2;
+    QTest::newRow("C3=0x2") << QByteArray("[SET1]\nC3=0x2\n") << sampleRate;
+    QTest::newRow("C3=abc") << QByteArray("[SET1]\nC3=abc\n") << first;
+
+    Screen all;
+    all.position = QPoint(100, 50);
+    all.preset = 3;
+    all.frameRate = 12;
+    all.videoBitRate = 9000;
+    all.sampleRate = 1;
+    all.audioBitRate = 200;
+    all.size = 5;
+    all.folder = QString::fromUtf8("/home/u/動画");
+    all.twoPass = true;
+    all.thumbnail = true;
+    all.second = 45;
+    QTest::newRow("every key") << QByteArray("[SET]\nM_LEFT=100\nM_TOP=50\n[SET1]\nC0=3\nC1=12\nC2=9000\nC3=1\n"
+                                             "C4=200\nC5=5\n[SET2]\nC11=/home/u/\xe5\x8b\x95\xe7\x94\xbb\n"
+                                             "C12=1\nC13=1\nC14=45\n")
+                               << all;
+
+    // The controls keep their ranges; any non-zero number turns a box on.
+    Screen clamped = first;
+    clamped.frameRate = 60;
+    clamped.videoBitRate = 512;
+    clamped.sampleRate = 2;
+    clamped.audioBitRate = 64;
+    clamped.size = 5;
+    clamped.twoPass = true;
+    clamped.second = 60;
+    QTest::newRow("values out of range") << QByteArray("[SET1]\nC1=99\nC2=1\nC3=7\nC4=-5\nC5=9\n"
+                                                       "[SET2]\nC12=-2\nC14=99\n")
+                                         << clamped;
+
+    // Bad values: each gives what the Windows program would give, or the default.
+    Screen bad = first;
+    bad.frameRate = 12;
+    bad.videoBitRate = 512; // -0x10 is -16, brought up to the minimum
+    bad.second = 7;
+    QTest::newRow("bad values") << QByteArray("[SET1]\nC0=99999999999999999999\nC1= 12 \nC2=-0x10\nC3=0x\n"
+                                              "C4=\nC5\n[SET2]\nC13=1x\nC14=\"7\"\n")
+                                << bad;
+    Screen duplicates = first;
+    duplicates.frameRate = 10;
+    duplicates.videoBitRate = 600;
+    QTest::newRow("duplicate sections and keys")
+        << QByteArray("[set1]\nc1=10\nC1=11\nC2=600\n[SET1]\nC2=700\nC3=2\n") << duplicates;
+    QByteArray binary;
+    for (int i = 0; i < 8192; ++i)
+        binary.append(char((i * 7919 + 13) % 256));
+    QTest::newRow("binary file") << binary << first;
+    QTest::newRow("1 MB value") << "[SET2]\nC11=" + QByteArray(1024 * 1024, 'x') + "\nC12=1\n"
+                                << [&] {
+                                       Screen long_ = first;
+                                       long_.folder = QString(2047, QLatin1Char('x'));
+                                       long_.twoPass = true;
+                                       return long_;
+                                   }();
+
+    Screen offScreen = first;
+    QTest::newRow("header off every screen") << QByteArray("[SET]\nM_LEFT=-5000\nM_TOP=300\n") << offScreen;
+    Screen edge = first;
+    edge.position = QPoint(-390, -24);
+    QTest::newRow("a corner of the header on screen") << QByteArray("[SET]\nM_LEFT=-390\nM_TOP=-24\n") << edge;
+}
+
+void TestSettings::settingsShownAtFirstActivation()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(Screen, expected);
+    if (!ini.isNull())
+        m_folder->writeFile(QStringLiteral("Tolvane.ini"), ini);
+    ModalBoxRecorder boxes;
+    TMainForm1 form(m_folder->programFile());
+    activate(&form);
+    QCOMPARE(form.Tag(), 1);
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(screenOf(form).describe(), expected.describe());
+    // The hint follows the folder, as after any change of it.
+    QCOMPARE(child<TLMDBrowseEdit>(form, "C1_03")->toolTip(), child<TLMDBrowseEdit>(form, "C1_03")->Text());
+    // Reading changes nothing in the file, and makes none.
+    QCOMPARE(QFile::exists(m_folder->filePath(QStringLiteral("Tolvane.ini"))), !ini.isNull());
+}
+
+void TestSettings::reachablePosition_data()
+{
+    QTest::addColumn<QPoint>("stored");
+    QTest::addColumn<QPoint>("placed");
+    const QList<QRect> screens{{0, 0, 1920, 1080}, {1920, 200, 1280, 1024}};
+
+    QTest::newRow("on the first screen") << QPoint(100, 100) << QPoint(100, 100);
+    QTest::newRow("on the second screen") << QPoint(2500, 600) << QPoint(2500, 600);
+    QTest::newRow("one column of the header at the left") << QPoint(-399, 10) << QPoint(-399, 10);
+    QTest::newRow("wholly left") << QPoint(-400, 10) << QPoint(20, 20);
+    QTest::newRow("one row of the header at the top") << QPoint(10, -24) << QPoint(10, -24);
+    QTest::newRow("wholly above") << QPoint(10, -25) << QPoint(20, 20);
+    QTest::newRow("below the first, beside the second") << QPoint(100, 1080) << QPoint(20, 20);
+    QTest::newRow("header above the second screen") << QPoint(2500, 175) << QPoint(20, 20);
+    QTest::newRow("wholly right") << QPoint(3200, 500) << QPoint(20, 20);
+    QTest::newRow("far off") << QPoint(2147483647, -2147483647 - 1) << QPoint(20, 20);
+}
+
+void TestSettings::reachablePosition()
+{
+    QFETCH(QPoint, stored);
+    QFETCH(QPoint, placed);
+    const QList<QRect> screens{{0, 0, 1920, 1080}, {1920, 200, 1280, 1024}};
+    QCOMPARE(reachableWindowPosition(stored, 400, screens), placed);
+    QCOMPARE(reachableWindowPosition(stored, 400, {}), stored); // no screen known: nothing to judge by
+}
+
+void TestSettings::roundTripThroughCloseAndRestart()
+{
+    const QString ini = m_folder->filePath(QStringLiteral("Tolvane.ini"));
+    Screen changed;
+    {
+        TMainForm1 form(m_folder->programFile());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        activate(&form);
+        form.move(140, 60);
+        auto* presets = child<TMultiColComboBox>(form, "C2_00");
+        presets->setItemIndex(4);
+        form.C2_00Change();
+        child<TDigitBar>(form, "DigitBar1")->setPosition(33);
+        child<TDigitBar>(form, "DigitBar3")->setPosition(300);
+        child<QSlider>(form, "TrackBar1")->setValue(1);
+        child<TLMDBrowseEdit>(form, "C1_03")->setText(QString::fromUtf8("/srv/動画/"));
+        QTest::mouseClick(child<QCheckBox>(form, "CheckBox1"), Qt::LeftButton, {}, QPoint(6, 6));
+        child<TLMDSpinEdit>(form, "SpinEdit1")->setValue(7);
+        QTest::mouseClick(child<QCheckBox>(form, "CheckBox2"), Qt::LeftButton, {}, QPoint(6, 6));
+        changed = screenOf(form);
+        QCOMPARE(changed.position, QPoint(140, 60));
+        QCOMPARE(changed.folder, QString::fromUtf8("/srv/動画"));
+        QVERIFY(changed.twoPass && !changed.thumbnail && !changed.secondEnabled);
+
+        closeWithTheCross(form);
+        QVERIFY(!form.isVisible());
+    }
+    const QByteArray written("[SET]\nM_LEFT=140\nM_TOP=60\n"
+                             "[SET1]\nC0=4\nC1=33\nC2=800\nC3=1\nC4=300\nC5=3\n"
+                             "[SET2]\nC11=/srv/\xe5\x8b\x95\xe7\x94\xbb\nC12=1\nC13=0\nC14=7\n");
+    QCOMPARE(readBack(ini), written);
+
+    TMainForm1 again(m_folder->programFile());
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    activate(&again);
+    QCOMPARE(screenOf(again).describe(), changed.describe());
+
+    // Closing unchanged leaves the file as it is.
+    closeWithTheCross(again);
+    QCOMPARE(readBack(ini), written);
+}
+
+void TestSettings::foreignContentKeptByteForByte()
+{
+    // Comments, a foreign section, an unknown key among ours, keys in another order and letter
+    // case, Shift-JIS text, mixed line breaks and no break at the end.
+    const QByteArray before("; Kavetta \x90\xdd\x92\xe8\r\n"
+                            "[Other]\r\n"
+                            "C0=7\r\n"
+                            "\r\n"
+                            "[set1]\r\n"
+                            "c5=2\r\n"
+                            "Extra=keep me\r\n"
+                            "C0=1\n"
+                            "\r\n"
+                            "[SET]\r\n"
+                            "M_TOP=10\r\n"
+                            "M_LEFT=10\r\n"
+                            "; end");
+    m_folder->writeFile(QStringLiteral("Tolvane.ini"), before);
+    {
+        TMainForm1 form(m_folder->programFile());
+        activate(&form);
+        form.move(30, 40);
+        child<QSlider>(form, "TrackBar2")->setValue(0);
+        closeWithTheCross(form);
+    }
+    const QByteArray after("; Kavetta \x90\xdd\x92\xe8\r\n"
+                           "[Other]\r\n"
+                           "C0=7\r\n"
+                           "\r\n"
+                           "[set1]\r\n"
+                           "c5=0\r\n"
+                           "Extra=keep me\r\n"
+                           "C0=1\n"
+                           "C1=20\r\n"
+                           "C2=1500\r\n"
+                           "C3=0\r\n"
+                           "C4=96\r\n"
+                           "\r\n"
+                           "[SET]\r\n"
+                           "M_TOP=40\r\n"
+                           "M_LEFT=30\r\n"
+                           "; end\r\n"
+                           "[SET2]\r\n"
+                           "C11=" +
+                           m_folder->path().toUtf8() +
+                           "\r\n"
+                           "C12=0\r\n"
+                           "C13=1\r\n"
+                           "C14=1\r\n");
+    QCOMPARE(readBack(m_folder->filePath(QStringLiteral("Tolvane.ini"))), after);
+}
+
+void TestSettings::fileFromTheWindowsProgram()
+{
+    // As the Windows program left it: Shift-JIS, CR LF. The folder's name holds characters whose
+    // second byte is a backslash (ソ, 表).
+    const QByteArray shiftJisFolder("D:\\\x83\x5c\x83\x74\x83\x67\\\x95\x5c");
+    m_folder->writeFile(QStringLiteral("Tolvane.ini"), "[SET]\r\nM_LEFT=300\r\nM_TOP=200\r\n"
+                                                       "[SET1]\r\nC0=5\r\nC1=24\r\nC2=3000\r\nC3=1\r\n"
+                                                       "C4=256\r\nC5=1\r\n"
+                                                       "[SET2]\r\nC11=" +
+                                                           shiftJisFolder + "\r\nC12=1\r\nC13=0\r\nC14=10\r\n");
+    TMainForm1 form(m_folder->programFile());
+    activate(&form);
+    Screen expected;
+    expected.position = QPoint(300, 200);
+    expected.preset = 5;
+    expected.frameRate = 24;
+    expected.videoBitRate = 3000;
+    expected.sampleRate = 1;
+    expected.audioBitRate = 256;
+    expected.size = 1;
+    expected.folder = QString::fromUtf8("D:\\ソフト\\表");
+    expected.twoPass = true;
+    expected.thumbnail = false;
+    expected.secondEnabled = false;
+    expected.second = 10;
+    QCOMPARE(screenOf(form).describe(), expected.describe());
+
+    // Written back, the file keeps its line breaks; the folder is now in UTF-8.
+    child<TLMDBrowseEdit>(form, "C1_03")->setText(QString::fromUtf8("/home/u/表"));
+    closeWithTheCross(form);
+    QCOMPARE(readBack(m_folder->filePath(QStringLiteral("Tolvane.ini"))),
+             QByteArray("[SET]\r\nM_LEFT=300\r\nM_TOP=200\r\n[SET1]\r\nC0=5\r\nC1=24\r\nC2=3000\r\nC3=1\r\n"
+                        "C4=256\r\nC5=1\r\n[SET2]\r\nC11=/home/u/\xe8\xa1\xa8\r\nC12=1\r\nC13=0\r\nC14=10\r\n"));
+}
+
+void TestSettings::failedWriteStillCloses()
+{
+    // A folder where the settings file should be: no write can succeed.
+    const QString ini = m_folder->filePath(QStringLiteral("Tolvane.ini"));
+    QVERIFY(QDir().mkdir(ini));
+    ModalBoxRecorder boxes;
+    TMainForm1 form(m_folder->programFile());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    activate(&form);
+    QCOMPARE(boxes.texts(), QStringList()); // reading a folder finds nothing, silently
+    closeWithTheCross(form);
+    QCOMPARE(boxes.boxes().size(), 1);
+    QCOMPARE(boxes.boxes().at(0).kind, Framework::ModalBox::Kind::Error);
+    QCOMPARE(boxes.texts(), QStringList{ini + QString::fromUtf8(" に書き込めません.")});
+    QVERIFY(!form.isVisible());
+    QVERIFY(QFileInfo(ini).isDir());
+}
+
+void TestSettings::keysBeforeAFailedWriteStayWritten()
+{
+    // A save folder whose name holds a line break cannot be stored without breaking the file:
+    // its write fails, the keys before it are written, the ones after it keep their old values.
+    const QString ini = m_folder->filePath(QStringLiteral("Tolvane.ini"));
+    m_folder->writeFile(QStringLiteral("Tolvane.ini"), "[SET]\nM_LEFT=1\nM_TOP=2\n[SET1]\nC0=1\nC1=1\nC2=600\nC3=2\n"
+                                                       "C4=64\nC5=2\n[SET2]\nC11=/old\nC12=1\nC13=1\nC14=9\n");
+    ModalBoxRecorder boxes;
+    TMainForm1 form(m_folder->programFile());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    activate(&form);
+    form.move(50, 60);
+    child<TDigitBar>(form, "DigitBar1")->setPosition(40);
+    child<TLMDBrowseEdit>(form, "C1_03")->setText(QStringLiteral("/tmp/a\nC12=0"));
+    child<TLMDSpinEdit>(form, "SpinEdit1")->setValue(3);
+    closeWithTheCross(form);
+    QCOMPARE(boxes.texts(), QStringList{ini + QString::fromUtf8(" に書き込めません.")});
+    QVERIFY(!form.isVisible());
+    QCOMPARE(readBack(ini), QByteArray("[SET]\nM_LEFT=50\nM_TOP=60\n[SET1]\nC0=1\nC1=40\nC2=600\nC3=2\n"
+                                       "C4=64\nC5=2\n[SET2]\nC11=/old\nC12=1\nC13=1\nC14=9\n"));
+}
+
+void TestSettings::fileLocation()
+{
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", oldHome);
+        if (oldConfig.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", oldConfig);
+    });
+    qputenv("HOME", QFile::encodeName(home.path()));
+    const QString config = home.filePath(QStringLiteral("config"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+
+    // Beside the program when its folder takes files; the name is fixed.
+    ProgramFolder other(QStringLiteral("Other"));
+    other.writeProfile();
+    TMainForm1 form(other.programFile());
+    QCOMPARE(form.SettingsFile(), other.filePath(QStringLiteral("Tolvane.ini")));
+    // Otherwise in the user's configuration folder.
+    const QString readOnly = home.filePath(QStringLiteral("missing/folder"));
+    QCOMPARE(settingsFilePath(readOnly), config + QStringLiteral("/kavetta/Tolvane.ini"));
+    qputenv("XDG_CONFIG_HOME", "relative/is/ignored");
+    QCOMPARE(settingsFilePath(readOnly), home.path() + QStringLiteral("/.config/kavetta/Tolvane.ini"));
+    qunsetenv("XDG_CONFIG_HOME");
+    QCOMPARE(settingsFilePath(readOnly), home.path() + QStringLiteral("/.config/kavetta/Tolvane.ini"));
+
+    // That folder is made when the settings are first written.
+    TSettingsControls controls;
+    controls.window = &form;
+    controls.presets = child<TMultiColComboBox>(form, "C2_00");
+    controls.frameRateBar = child<TDigitBar>(form, "DigitBar1");
+    controls.videoBitRateBar = child<TDigitBar>(form, "DigitBar2");
+    controls.sampleRateBar = child<QSlider>(form, "TrackBar1");
+    controls.audioBitRateBar = child<TDigitBar>(form, "DigitBar3");
+    controls.sizeBar = child<QSlider>(form, "TrackBar2");
+    controls.saveFolder = child<TLMDBrowseEdit>(form, "C1_03");
+    controls.twoPass = child<QCheckBox>(form, "CheckBox1");
+    controls.thumbnail = child<QCheckBox>(form, "CheckBox2");
+    controls.thumbnailSecond = child<TLMDSpinEdit>(form, "SpinEdit1");
+    TIniFile ini(settingsFilePath(readOnly));
+    writeSettings(ini, controls);
+    QCOMPARE(TIniFile(ini.FileName()).ReadInteger(QStringLiteral("SET2"), QStringLiteral("C14"), -1), 1);
+}
+
+KAVETTA_TEST_MAIN(TestSettings)
+#include "test_settings.moc"
