@@ -83,8 +83,12 @@ bool writeAll(int fd, const QByteArray& bytes)
 
 } // namespace
 
-ProfileText::ProfileText(const QByteArray& bytes)
+ProfileText::ProfileText(const QByteArray& fileBytes)
 {
+    // A file an editor saved as "Unicode" (UTF-16 behind its byte-order mark) is taken as the
+    // text it holds; written back, it is UTF-8 like every file the program writes.
+    const bool utf16 = fileBytes.startsWith("\xFF\xFE") || fileBytes.startsWith("\xFE\xFF");
+    const QByteArray bytes = utf16 ? decodeText(fileBytes).toUtf8() : fileBytes;
     qsizetype start = 0;
     const qsizetype size = bytes.size();
     for (qsizetype i = 0; i < size; ++i) {

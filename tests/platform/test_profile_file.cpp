@@ -111,6 +111,19 @@ void TestProfileFile::reading_data()
         << QByteArray("[SET2]\nA=\xe5\x8b\x95\nC11=") + kShiftJisWord + "\n"
         << "SET2"
         << "C11" << value("設定");
+    const QString utf16Text = QString::fromUtf8("[SET2]\r\nC11=/home/u/動画\r\n");
+    QByteArray littleEndian("\xFF\xFE");
+    QByteArray bigEndian("\xFE\xFF");
+    for (const QChar c : utf16Text) {
+        littleEndian += char(c.unicode() & 0xFF);
+        littleEndian += char(c.unicode() >> 8);
+        bigEndian += char(c.unicode() >> 8);
+        bigEndian += char(c.unicode() & 0xFF);
+    }
+    QTest::newRow("utf-16 little endian with its mark") << littleEndian << "SET2"
+                                                        << "C11" << value("/home/u/動画");
+    QTest::newRow("utf-16 big endian with its mark") << bigEndian << "SET2"
+                                                     << "C11" << value("/home/u/動画");
     QTest::newRow("binary") << QByteArray("\x00\xff\xfe[S]\x00\n\x81\nK=\x01\x02\n", 15) << "S"
                             << "K" << missing;
 }
