@@ -9,12 +9,12 @@ namespace {
 // Draws a one-pixel bevel on the outermost pixels of rect and returns the rectangle inside it.
 QRect drawBevel(QPainter& painter, const QRect& rect, int bevel)
 {
-    if (bevel == bvNone)
+    if (bevel == TPanel::bvNone)
         return rect;
     const QColor light = Framework::ColorToRGB(clBtnHighlight);
     const QColor dark = Framework::ColorToRGB(clBtnShadow);
-    const QColor topLeft = bevel == bvLowered ? dark : light;
-    const QColor bottomRight = bevel == bvLowered ? light : dark;
+    const QColor topLeft = bevel == TPanel::bvLowered ? dark : light;
+    const QColor bottomRight = bevel == TPanel::bvLowered ? light : dark;
     painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), topLeft);
     painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), topLeft);
     painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), bottomRight);

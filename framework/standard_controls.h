@@ -6,9 +6,6 @@
 #include <QListView>
 #include <QWidget>
 
-enum TPanelBevel { bvNone, bvLowered, bvRaised };
-Q_DECLARE_METATYPE(TPanelBevel)
-
 // A panel: a windowed container with a fill colour, an outer and an inner bevel of one pixel
 // each and an optional centred caption. Being windowed, it takes a mouse press itself.
 class TPanel : public QWidget
@@ -20,6 +17,9 @@ class TPanel : public QWidget
     Q_PROPERTY(int BevelInner READ BevelInner WRITE setBevelInner)
     Q_PROPERTY(int BevelOuter READ BevelOuter WRITE setBevelOuter)
 public:
+    // Kept in the panel's scope: the progress bar has bevel values of the same names.
+    enum TPanelBevel { bvNone, bvLowered, bvRaised };
+
     explicit TPanel(QWidget* parent = nullptr);
 
     QString Caption() const { return m_caption; }

@@ -73,6 +73,14 @@ QString joinPath(const QString& folder, const QString& name, PathStyle style)
     return folder + pathSeparator(style) + name;
 }
 
+QString userCacheFolder()
+{
+    QByteArray base = qgetenv("XDG_CACHE_HOME");
+    if (base.isEmpty() || base.at(0) != '/')
+        base = qgetenv("HOME") + "/.cache";
+    return joinPath(decodeFileName(base), QStringLiteral("kavetta"));
+}
+
 QString applicationFilePath()
 {
     char buffer[PATH_MAX + 1];

@@ -40,6 +40,10 @@ bool endsWithSeparator(const QString& path, PathStyle style = nativePathStyle())
 // "folder + separator + name", without doubling a separator the folder already ends with.
 QString joinPath(const QString& folder, const QString& name, PathStyle style = nativePathStyle());
 
+// The user's cache folder for this program: $XDG_CACHE_HOME/kavetta, by default
+// ~/.cache/kavetta. It may not exist yet.
+QString userCacheFolder();
+
 // The running program file, as the kernel knows it (not argv[0]).
 QString applicationFilePath();
 
