@@ -44,6 +44,7 @@ public:
     {
         form.setCommandLine({program.programFile()});
         form.findChild<TMultiColComboBox*>(QStringLiteral("C2_00"))->setItemIndex(1); // mp4, aac
+        form.C2_00Change();
         setSaveFolder(save.path());
         twoPass(false);
         thumbnail(false);
