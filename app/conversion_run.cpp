@@ -269,8 +269,11 @@ void TConversionRun::requestClose()
 void TConversionRun::endRun()
 {
     Framework::beep();
-    if (m_progress)
+    if (m_progress) {
         m_progress->Timer1->stop();
+        // Gone from the screen now; a message box below would otherwise show under it.
+        m_progress->hide();
+    }
     Framework::release(m_progress.data());
     m_progress = nullptr;
     m_form.setEnabled(true);
@@ -292,6 +295,8 @@ void TConversionRun::errorEnd()
         Platform::closeProcess(m_form.EncoderProcess);
     }
     Framework::showMessage(QString::fromUtf8("非対応フォーマットが含まれていました。処理を中止します。"));
+    if (m_progress)
+        m_progress->hide();
     Framework::release(m_progress.data());
     m_progress = nullptr;
     m_form.setEnabled(true);
