@@ -13,6 +13,7 @@
 #include "settings.h"
 #include "shell.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 
 TMainForm1* MainForm1 = nullptr;
@@ -55,6 +56,8 @@ TMainForm1::TMainForm1(const QString& programFile, QWidget* parent)
     Framework::onEvent(ui->C1_03, &TLMDBrowseEdit::changed, this, &TMainForm1::C1_03Change);
     Framework::onEvent(ui->C2_00, &TMultiColComboBox::changed, this, &TMainForm1::C2_00Change);
     Framework::onEvent(ui->Button5, &TPCVFadeButton::clicked, this, &TMainForm1::Button5Click);
+    Framework::onEvent(ui->Button10, &TPCVFadeButton::clicked, this, &TMainForm1::Button10Click);
+    Framework::onEvent(ui->Button0, &QPushButton::clicked, this, &TMainForm1::Button0Click);
 
     // 2. The run state starts empty (the members above). 3. Files may be dropped anywhere on it.
     SearchFile1 = new TSearchFile(this);
@@ -73,6 +76,8 @@ TMainForm1::TMainForm1(const QString& programFile, QWidget* parent)
 
 TMainForm1::~TMainForm1()
 {
+    if (m_run)
+        m_run->requestClose();
     if (MainForm1 == this)
         MainForm1 = nullptr;
 }
@@ -189,4 +194,31 @@ void TMainForm1::C1_03Change()
     if (trimmed != folder)
         ui->C1_03->setText(trimmed);
     ui->C1_03->setToolTip(ui->C1_03->Text());
+}
+
+void TMainForm1::Button0Click()
+{
+    if (m_run)
+        return;
+    TConversionRun run(*this);
+    m_run = &run;
+    run.Execute();
+    m_run = nullptr;
+    if (run.closeRequested())
+        close();
+}
+
+void TMainForm1::Button10Click()
+{
+    Button0Click();
+}
+
+void TMainForm1::closeEvent(QCloseEvent* event)
+{
+    if (m_run) {
+        event->ignore();
+        m_run->requestClose();
+        return;
+    }
+    TForm::closeEvent(event);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "conversion_run.h"
 #include "form.h"
 #include "paths.h"
+#include "process.h"
 
 #include <QString>
 #include <QStringList>
@@ -39,6 +41,14 @@ public:
     QString InputFile;
     QString OutputFile;
     QString QuotedOutputFile;
+    TEncoderStartup EncoderStartup;
+    Platform::ProcessHandle EncoderProcess;
+
+    // The conversion run, and the start button that leads into it.
+    void Button0Click();
+    void Button10Click();
+    // Whether a conversion run is going on.
+    bool Running() const { return m_run != nullptr; }
 
     void Button1Click();
     void Button2Click();
@@ -71,7 +81,11 @@ protected:
     virtual void ApplySettings();
     virtual void TakeCommandLine();
 
+    // A close request during a run stops the run first and closes once it has ended.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    friend class TConversionRun;
     void fillPresetLists();
     TSettingsControls settingsControls();
 
@@ -83,6 +97,7 @@ private:
     int m_tag = 0;
     std::unique_ptr<TInputList> m_inputList;
     QStringList m_commandLine;
+    TConversionRun* m_run = nullptr;
 };
 
 extern TMainForm1* MainForm1;

@@ -3,6 +3,8 @@
 #include "file_names.h"
 
 #include <cerrno>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,6 +31,46 @@ bool folderExists(const QString& path)
 {
     struct stat info;
     return statOf(path, info) && S_ISDIR(info.st_mode);
+}
+
+QString makePrivateFolder()
+{
+    QByteArray base = qgetenv("TMPDIR");
+    if (base.isEmpty() || base.at(0) != '/')
+        base = "/tmp";
+    QByteArray pattern = base + "/kavetta-XXXXXX";
+    if (!::mkdtemp(pattern.data()))
+        return QString();
+    return decodeFileName(pattern);
+}
+
+static bool removeTreeAt(int parent, const char* name)
+{
+    if (::unlinkat(parent, name, 0) == 0 || errno == ENOENT)
+        return true;
+    if (errno != EISDIR && errno != EPERM)
+        return false;
+    const int folder = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0)
+        return false;
+    DIR* entries = ::fdopendir(folder);
+    if (!entries) {
+        ::close(folder);
+        return false;
+    }
+    bool removed = true;
+    while (const dirent* entry = ::readdir(entries)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            removed = removeTreeAt(::dirfd(entries), entry->d_name) && removed;
+    }
+    ::closedir(entries);
+    return ::unlinkat(parent, name, AT_REMOVEDIR) == 0 && removed;
+}
+
+bool removeFolderTree(const QString& path)
+{
+    const auto name = encodeFileName(path);
+    return name && !name->isEmpty() && removeTreeAt(AT_FDCWD, name->constData());
 }
 
 bool isFileSystemRoot(const QString& path)

@@ -21,6 +21,12 @@ bool sameFile(const QString& a, const QString& b);
 // The size of the file in bytes, or nothing when it cannot be opened for reading.
 std::optional<qint64> fileSize(const QString& path);
 
+// A new folder of this program's own (only it may enter it) under the system's temporary
+// folder; empty when none could be made.
+QString makePrivateFolder();
+// Removes a folder with everything in it; links inside are removed, never followed.
+bool removeFolderTree(const QString& path);
+
 // Removes a file (not a folder); false when it could not.
 bool removeFile(const QString& path);
 // Creates the folder with every missing level; true when it exists afterwards.

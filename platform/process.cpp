@@ -9,7 +9,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -17,8 +17,6 @@
 
 #include <algorithm>
 #include <vector>
-
-extern char** environ;
 
 namespace Platform {
 
@@ -38,14 +36,36 @@ bool isExecutableFile(const QString& path)
 }
 
 // Reaps a child that has ended; true when it had (or is no child of ours any more).
-bool reap(pid_t pid)
+bool reap(pid_t pid, ExitStatus* exit = nullptr)
 {
     int status = 0;
     pid_t result;
     do {
         result = ::waitpid(pid, &status, WNOHANG);
     } while (result < 0 && errno == EINTR);
+    if (result == pid && exit) {
+        if (WIFEXITED(status))
+            *exit = {ExitStatus::Kind::Exited, WEXITSTATUS(status)};
+        else if (WIFSIGNALED(status))
+            *exit = {ExitStatus::Kind::Signalled, WTERMSIG(status)};
+    }
     return result == pid || (result < 0 && errno == ECHILD);
+}
+
+bool reapChild(pid_t pid)
+{
+    return reap(pid);
+}
+
+// Whether the process behind the handle has ended (its handle reads as ready).
+bool hasEnded(int descriptor)
+{
+    pollfd entry{descriptor, POLLIN, 0};
+    int ready;
+    do {
+        ready = ::poll(&entry, 1, 0);
+    } while (ready < 0 && errno == EINTR);
+    return ready > 0;
 }
 
 // Children whose handle was given back while they still ran; reaped at a later call.
@@ -58,8 +78,79 @@ std::vector<pid_t>& unreaped()
 void reapGivenBack()
 {
     auto& children = unreaped();
-    children.erase(std::remove_if(children.begin(), children.end(), reap), children.end());
+    children.erase(std::remove_if(children.begin(), children.end(), reapChild), children.end());
 }
+
+void waitIgnoringSignals(pid_t pid)
+{
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
+// Reads the child's report: nothing before the close-on-exec pipe closes means exec succeeded.
+bool execSucceeded(int readEnd)
+{
+    int error = 0;
+    ssize_t got;
+    do {
+        got = ::read(readEnd, &error, sizeof error);
+    } while (got < 0 && errno == EINTR);
+    ::close(readEnd);
+    return got == 0;
+}
+
+// Everything a child needs, made before fork: after it only async-signal-safe calls are allowed.
+class Spawn
+{
+public:
+    bool prepare(const QString& program, const QStringList& arguments, const QString& workingDirectory)
+    {
+        // Each argument goes over as the exact bytes it stands for; one that no argument vector
+        // can carry (a NUL inside) means the process cannot be started.
+        for (const QString& text : QStringList{program} + arguments) {
+            const auto bytes = encodeFileName(text);
+            if (!bytes)
+                return false;
+            m_storage.push_back(*bytes);
+        }
+        for (QByteArray& argument : m_storage)
+            m_argv.push_back(argument.data());
+        m_argv.push_back(nullptr);
+        if (!workingDirectory.isEmpty()) {
+            const auto directory = encodeFileName(workingDirectory);
+            if (!directory)
+                return false;
+            m_directory = *directory;
+        }
+        return true;
+    }
+
+    // In the child: standard streams on /dev/null, the working folder, exec. A failure is
+    // written to the report pipe as errno.
+    [[noreturn]] void execInChild(int reportEnd)
+    {
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        for (int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+            const int fd = ::open("/dev/null", stream == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+            if (fd >= 0 && fd != stream) {
+                ::dup2(fd, stream);
+                ::close(fd);
+            }
+        }
+        if (m_directory.isEmpty() || ::chdir(m_directory.constData()) == 0)
+            ::execv(m_argv[0], m_argv.data());
+        const int error = errno;
+        [[maybe_unused]] const ssize_t written = ::write(reportEnd, &error, sizeof error);
+        ::_exit(127);
+    }
+
+private:
+    std::vector<QByteArray> m_storage;
+    std::vector<char*> m_argv;
+    QByteArray m_directory;
+};
 
 } // namespace
 
@@ -90,81 +181,47 @@ QString findProgram(const QString& name, const QString& applicationDirectory)
     return QString();
 }
 
-namespace {
-
-// An argument vector of the exact bytes each argument stands for, and the file actions and
-// attributes every child of the program gets: /dev/null for its standard streams, a session of
-// its own (no terminal, and no signal meant for the program's own group).
-class SpawnSetup
-{
-public:
-    SpawnSetup(const QString& program, const QStringList& arguments, const QString& workingDirectory)
-    {
-        posix_spawn_file_actions_init(&actions);
-        posix_spawnattr_init(&attributes);
-        // An argument that no argument vector can carry (a NUL inside) means no start.
-        for (const QString& text : QStringList{program} + arguments) {
-            const auto bytes = encodeFileName(text);
-            if (!bytes)
-                return;
-            m_storage.push_back(*bytes);
-        }
-        for (QByteArray& argument : m_storage)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        for (int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
-            posix_spawn_file_actions_addopen(&actions, stream, "/dev/null",
-                                             stream == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
-        if (!workingDirectory.isEmpty()) {
-            const auto directory = encodeFileName(workingDirectory);
-            if (!directory) {
-                argv.clear();
-                return;
-            }
-            m_directory = *directory;
-            posix_spawn_file_actions_addchdir_np(&actions, m_directory.constData());
-        }
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-    }
-    ~SpawnSetup()
-    {
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attributes);
-    }
-    SpawnSetup(const SpawnSetup&) = delete;
-    SpawnSetup& operator=(const SpawnSetup&) = delete;
-
-    bool valid() const { return !argv.empty(); }
-    int spawn(pid_t* pid) { return ::posix_spawn(pid, argv[0], &actions, &attributes, argv.data(), environ); }
-
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-    std::vector<char*> argv;
-
-private:
-    std::vector<QByteArray> m_storage;
-    QByteArray m_directory;
-};
-
-} // namespace
-
 ProcessHandle startProcess(const QString& program, const QStringList& arguments, const QString& workingDirectory)
 {
     reapGivenBack();
-    SpawnSetup setup(program, arguments, workingDirectory);
-    if (!setup.valid())
+    Spawn spawn;
+    if (!spawn.prepare(program, arguments, workingDirectory))
         return {};
-    pid_t pid = 0;
-    if (setup.spawn(&pid) != 0)
+    const pid_t parent = ::getpid();
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0)
         return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // Only async-signal-safe calls from here to exec.
+        ::close(report[0]);
+        // A session of its own: no terminal, and no signal meant for the program's own group;
+        // but killed with the program, which posix_spawn cannot arrange.
+        ::setsid();
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
+        spawn.execInChild(report[1]);
+    }
+    ::close(report[1]);
+    if (pid < 0) {
+        ::close(report[0]);
+        return {};
+    }
+    const bool started = execSucceeded(report[0]);
+    if (!started) {
+        waitIgnoringSignals(pid);
+        return {};
+    }
 
     ProcessHandle handle;
     handle.processId = pid;
+    handle.owned = true;
     handle.descriptor = pidfdOpen(pid);
     if (handle.descriptor < 0) {
         // Without a handle the process could not be waited for or cancelled: do not leave it.
         ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
+        waitIgnoringSignals(pid);
         return {};
     }
     return handle;
@@ -183,7 +240,8 @@ WaitResult waitForProcess(ProcessHandle& process, int timeoutMs)
         return WaitResult::Failed;
     if (ready == 0)
         return WaitResult::TimedOut;
-    reap(pid_t(process.processId));
+    if (process.owned && process.exit.kind == ExitStatus::Kind::Unknown)
+        reap(pid_t(process.processId), &process.exit);
     return WaitResult::Ended;
 }
 
@@ -199,7 +257,9 @@ ProcessHandle openProcess(qint64 processId)
 
 bool terminateProcess(const ProcessHandle& process)
 {
-    if (!process.valid())
+    // An ended child can still be signalled until it is reaped; that would report a cancel
+    // of work that had already finished.
+    if (!process.valid() || hasEnded(process.descriptor))
         return false;
     return ::syscall(SYS_pidfd_send_signal, process.descriptor, SIGKILL, nullptr, 0) == 0;
 }
@@ -208,33 +268,44 @@ void closeProcess(ProcessHandle& process)
 {
     if (!process.valid())
         return;
-    if (!reap(pid_t(process.processId)))
+    // Only the owner reaps, so a handle opened by id never takes the exit status from the wait.
+    if (process.owned && !reap(pid_t(process.processId)))
         unreaped().push_back(pid_t(process.processId));
     ::close(process.descriptor);
     process = {};
     reapGivenBack();
 }
 
-bool startDetached(const QString& program, const QStringList& arguments)
+bool startDetached(const QString& program, const QStringList& arguments, const QString& workingDirectory)
 {
-    SpawnSetup setup(program, arguments, QString());
-    if (!setup.valid())
+    Spawn spawn;
+    if (!spawn.prepare(program, arguments, workingDirectory))
         return false;
-    // Started from a short-lived intermediate process, so it is nobody's child to reap; the
-    // intermediate only spawns and reports through its exit code.
-    const pid_t intermediate = ::fork();
-    if (intermediate < 0)
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0)
         return false;
-    if (intermediate == 0) {
-        pid_t pid = 0;
-        ::_exit(setup.spawn(&pid) == 0 ? 0 : 1);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // A short-lived intermediate process: the program's child ends at once, so the worker
+        // is nobody's child to reap.
+        ::close(report[0]);
+        ::setsid();
+        const pid_t worker = ::fork();
+        if (worker == 0)
+            spawn.execInChild(report[1]);
+        if (worker < 0) {
+            const int error = errno;
+            [[maybe_unused]] const ssize_t written = ::write(report[1], &error, sizeof error);
+        }
+        ::_exit(worker < 0 ? 127 : 0);
     }
-    int status = 0;
-    pid_t result;
-    do {
-        result = ::waitpid(intermediate, &status, 0);
-    } while (result < 0 && errno == EINTR);
-    return result == intermediate && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    ::close(report[1]);
+    if (pid < 0) {
+        ::close(report[0]);
+        return false;
+    }
+    waitIgnoringSignals(pid);
+    return execSucceeded(report[0]);
 }
 
 void pause(int milliseconds)

@@ -1,6 +1,7 @@
 #include "work_files.h"
 
 #include "file_names.h"
+#include "files.h"
 #include "paths.h"
 
 #include <pwd.h>
@@ -35,7 +36,7 @@ QString baseFolder(const char* variable, const char* fallback)
 bool folderIsWritable(const QString& path)
 {
     const auto name = encodeFileName(path);
-    return name && !name->isEmpty() && ::access(name->constData(), W_OK | X_OK) == 0;
+    return folderExists(path) && ::access(name->constData(), W_OK | X_OK) == 0;
 }
 
 QString userConfigFolder()

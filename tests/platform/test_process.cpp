@@ -2,8 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
 
 #include <csignal>
 #include <sys/wait.h>
@@ -45,6 +48,11 @@ private slots:
     void startFailures();
     void findsTheEncoderBesideTheProgramFirst();
     void detachedStartLeavesNoZombie();
+    void exitStatusIsKept_data();
+    void exitStatusIsKept();
+    void endedProcessIsNotTerminated();
+    void childDiesWithTheProgram();
+    void detachedStartInAWorkingFolder();
 };
 
 // Each argument reaches the child as it is: no shell splits, expands or runs anything.
@@ -177,6 +185,84 @@ void TestProcess::detachedStartLeavesNoZombie()
                                     {QStringLiteral("-c"), QStringLiteral("sleep 0.1; touch \"$0\""), marker}));
     QTRY_VERIFY(QFile::exists(marker));
     QTRY_COMPARE(childrenOfThisProcess(), before);
+}
+
+void TestProcess::exitStatusIsKept_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("code");
+    QTest::newRow("success") << "exit 0" << int(Platform::ExitStatus::Kind::Exited) << 0;
+    QTest::newRow("failure") << "exit 3" << int(Platform::ExitStatus::Kind::Exited) << 3;
+    QTest::newRow("signal") << "kill -TERM $$" << int(Platform::ExitStatus::Kind::Signalled) << int(SIGTERM);
+}
+
+void TestProcess::exitStatusIsKept()
+{
+    QFETCH(QString, script);
+    QFETCH(int, kind);
+    QFETCH(int, code);
+    auto process = Platform::startProcess(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script});
+    QVERIFY(process.valid());
+    QCOMPARE(Platform::waitForProcess(process, 10000), Platform::WaitResult::Ended);
+    QCOMPARE(int(process.exit.kind), kind);
+    QCOMPARE(process.exit.code, code);
+    QCOMPARE(process.exit.succeeded(), code == 0 && kind == int(Platform::ExitStatus::Kind::Exited));
+    Platform::closeProcess(process);
+}
+
+// A child that has finished cannot be cancelled any more, even before it is reaped; the
+// handle opened by id leaves the exit status to the owner's wait.
+void TestProcess::endedProcessIsNotTerminated()
+{
+    auto process = Platform::startProcess(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exit 4")});
+    QVERIFY(process.valid());
+    auto byId = Platform::openProcess(process.processId);
+    QVERIFY(byId.valid());
+    QCOMPARE(Platform::waitForProcess(byId, 10000), Platform::WaitResult::Ended);
+    QVERIFY(!Platform::terminateProcess(byId));
+    Platform::closeProcess(byId);
+    QCOMPARE(Platform::waitForProcess(process, 10000), Platform::WaitResult::Ended);
+    QCOMPARE(process.exit.code, 4);
+    Platform::closeProcess(process);
+}
+
+// Killing the program that started a child ends the child too.
+void TestProcess::childDiesWithTheProgram()
+{
+    QTemporaryDir dir;
+    const QString idFile = dir.filePath(QStringLiteral("child"));
+    QProcess starter;
+    starter.start(QStringLiteral(KAVETTA_PROCESS_STARTER),
+                  {QStringLiteral("/bin/sleep"), QStringLiteral("300"), idFile});
+    QVERIFY(starter.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(idFile).size() > 0, 10000);
+    QFile file(idFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const pid_t child = pid_t(file.readAll().toLongLong());
+    QVERIFY(child > 0);
+    QCOMPARE(::kill(child, 0), 0);
+    starter.kill();
+    QVERIFY(starter.waitForFinished());
+    // Gone, or a zombie waiting for whoever adopted it: either way no longer running.
+    const auto running = [child] {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(child));
+        if (!stat.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray line = stat.readAll();
+        const qsizetype close = line.lastIndexOf(')');
+        return close >= 0 && line.mid(close + 2, 1) != "Z";
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!running(), 10000);
+}
+
+void TestProcess::detachedStartInAWorkingFolder()
+{
+    QTemporaryDir dir;
+    const QString marker = dir.filePath(QStringLiteral("here"));
+    QVERIFY(Platform::startDetached(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("pwd > here")},
+                                    dir.path()));
+    QTRY_VERIFY(QFileInfo(marker).size() > 0);
 }
 
 QTEST_GUILESS_MAIN(TestProcess)

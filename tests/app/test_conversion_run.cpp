@@ -1,0 +1,523 @@
+// The conversion run through the real windows, with a stand-in encoder that the test holds
+// while it acts: sizes, progress, cancel, failures, naming, and the run's lifetime.
+#include "browse_edit.h"
+#include "fade_button.h"
+#include "fake_encoder.h"
+#include "main_form.h"
+#include "multi_col_combo.h"
+#include "program_folder.h"
+#include "progress_bar.h"
+#include "progress_form.h"
+#include "recorders.h"
+#include "standard_controls.h"
+#include "test_main.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+const char* const kVariables[] = {"KFAKE_BYTES", "KFAKE_EXIT", "KFAKE_HOLD", "KFAKE_PICTURE"};
+
+void writeBytes(const QString& path, qint64 size)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(size)); // sparse: sizes beyond 2 GiB cost nothing
+}
+
+QString outputOf(const FakeEncoder::Start& start)
+{
+    return start.arguments.isEmpty() ? QString() : start.arguments.last();
+}
+
+// A program folder with the stand-in encoder beside the program, a main window on it, a save
+// folder and a folder of inputs.
+class RunFixture
+{
+public:
+    RunFixture() : encoder(program.path()), form(program.programFile())
+    {
+        form.setCommandLine({program.programFile()});
+        form.findChild<TMultiColComboBox*>(QStringLiteral("C2_00"))->setItemIndex(1); // mp4, aac
+        form.C2_00Change();
+        setSaveFolder(save.path());
+        twoPass(false);
+        thumbnail(false);
+        form.show();
+    }
+
+    ProgramFolder program{};
+    bool profileWritten = (program.writeProfile(), true);
+    FakeEncoder encoder;
+    TMainForm1 form;
+    QTemporaryDir save;
+    QTemporaryDir inputs;
+    ModalBoxRecorder boxes;
+    BeepCounter beeps;
+    QString hold = inputs.filePath(QStringLiteral("hold"));
+
+    QString input(const QString& name, qint64 size = 100)
+    {
+        const QString path = inputs.filePath(name);
+        QDir().mkpath(QFileInfo(path).path());
+        writeBytes(path, size);
+        return path;
+    }
+    void list(const QStringList& rows)
+    {
+        form.findChild<TListBox*>(QStringLiteral("ListBox1"))->addItems(rows);
+        startButton()->setEnabled(true);
+    }
+    void setSaveFolder(const QString& folder)
+    {
+        form.findChild<TLMDBrowseEdit*>(QStringLiteral("C1_03"))->setText(folder);
+    }
+    void twoPass(bool on) { form.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->setChecked(on); }
+    void thumbnail(bool on) { form.findChild<QCheckBox*>(QStringLiteral("CheckBox2"))->setChecked(on); }
+    TPCVFadeButton* startButton() { return form.findChild<TPCVFadeButton*>(QStringLiteral("Button10")); }
+
+    // The encoder held by the test, if one runs and has started holding.
+    qint64 heldEncoder() const
+    {
+        QFile started(hold + QStringLiteral(".started"));
+        if (!form.EncoderProcess.valid() || !started.open(QIODevice::ReadOnly))
+            return 0;
+        const qint64 id = started.readAll().trimmed().toLongLong();
+        return id == form.EncoderProcess.processId ? id : 0;
+    }
+    void releaseEncoder()
+    {
+        QFile::remove(hold + QStringLiteral(".started"));
+        QFile release(hold + QStringLiteral(".release"));
+        release.open(QIODevice::WriteOnly);
+    }
+    void holdEncoders()
+    {
+        QFile::remove(hold + QStringLiteral(".release"));
+        qputenv("KFAKE_HOLD", QFile::encodeName(hold));
+    }
+
+    // Clicks the start button; whileEncoding runs once for every encoder that starts holding,
+    // from inside the run's message processing, and releases it unless it has ended it.
+    void run(const std::function<void(int)>& whileEncoding = {})
+    {
+        QTimer driver;
+        qint64 seen = 0;
+        int count = 0;
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            const qint64 id = heldEncoder();
+            if (id == 0 || id == seen)
+                return;
+            seen = id;
+            if (whileEncoding)
+                whileEncoding(count);
+            ++count;
+            if (form.EncoderProcess.valid())
+                releaseEncoder();
+        });
+        driver.start(5);
+        QTest::mouseClick(startButton(), Qt::LeftButton);
+        driver.stop();
+    }
+};
+
+} // namespace
+
+class TestConversionRun : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void sizeLabel_data();
+    void sizeLabel();
+    void progressOverFourFiles();
+    void twoPassesShareTheFile();
+    void folderRowsArePassedOver();
+    void cancelRemovesThePartialOutput_data();
+    void cancelRemovesThePartialOutput();
+    void cancelAfterTheEncoderEnded();
+    void encoderMissing();
+    void emptySaveFolderEndsWithError();
+    void failuresReportedAtTheEnd_data();
+    void failuresReportedAtTheEnd();
+    void collisionsAreNumbered();
+    void outputThatIsItsInputIsNotEncoded();
+    void closeDuringRun();
+    void badInput_data();
+    void badInput();
+    void tenThousandRows();
+};
+
+void TestConversionRun::init()
+{
+    setRunPauseMilliseconds(0);
+    for (const char* name : kVariables)
+        qunsetenv(name);
+}
+
+void TestConversionRun::cleanup()
+{
+    for (const char* name : kVariables)
+        qunsetenv(name);
+}
+
+void TestConversionRun::sizeLabel_data()
+{
+    QTest::addColumn<qint64>("inputBytes");
+    QTest::addColumn<QByteArray>("outputBytes"); // empty: no output yet
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("nothing written yet") << qint64(15234567) << QByteArray() << "15234KB -> 0KB";
+    QTest::newRow("999 and 1000 bytes") << qint64(999) << QByteArray("1000") << "0KB -> 1KB";
+    QTest::newRow("beyond 2 GiB") << qint64(5000000000) << QByteArray("4096") << "5000000KB -> 4KB";
+}
+
+void TestConversionRun::sizeLabel()
+{
+    QFETCH(qint64, inputBytes);
+    QFETCH(QByteArray, outputBytes);
+    QFETCH(QString, expected);
+    RunFixture f;
+    if (!outputBytes.isEmpty())
+        qputenv("KFAKE_BYTES", outputBytes);
+    f.holdEncoders();
+    f.list({f.input(QStringLiteral("clip.avi"), inputBytes)});
+    QString shown;
+    bool ticking = false;
+    f.run([&](int) {
+        QVERIFY(ProgressForm1);
+        QCOMPARE(ProgressForm1->Label2->text(), QStringLiteral("0KB -> 0KB"));
+        ticking = ProgressForm1->Timer1->isActive() && ProgressForm1->Timer1->interval() == 1000;
+        ProgressForm1->Timer1Timer();
+        shown = ProgressForm1->Label2->text();
+    });
+    QVERIFY(ticking);
+    QCOMPARE(shown, expected);
+}
+
+void TestConversionRun::progressOverFourFiles()
+{
+    RunFixture f;
+    f.holdEncoders();
+    qputenv("KFAKE_BYTES", "10");
+    QStringList rows;
+    for (const char* name : {"a.avi", "b.avi", "c.avi", "d.avi"})
+        rows << f.input(QString::fromLatin1(name));
+    f.list(rows);
+    QStringList texts;
+    QStringList captions;
+    f.run([&](int) {
+        QCOMPARE(ProgressForm1->ProgressBar1->Max(), 4);
+        texts << ProgressForm1->ProgressBar1->Text();
+        captions << ProgressForm1->Label1->text();
+        QVERIFY(!f.form.isEnabled());
+    });
+    QCOMPARE(texts, QStringList({"0 %", "25 %", "50 %", "75 %"}));
+    QCOMPARE(captions.first(), QStringLiteral("a.avi -> a.mp4"));
+    QCOMPARE(f.beeps.count(), 1);
+    QVERIFY(f.boxes.texts().isEmpty());
+    QVERIFY(f.form.isEnabled());
+    QTRY_VERIFY(!ProgressForm1); // released
+    // Each encoder worked in the run's own folder, which is gone now.
+    const auto starts = f.encoder.encoderStarts();
+    QCOMPARE(starts.size(), 4);
+    QVERIFY(starts[0].workingDirectory != f.program.path() && starts[0].workingDirectory != f.save.path());
+    QVERIFY(!QFileInfo::exists(starts[0].workingDirectory));
+    QCOMPARE(f.form.InputFile, rows.last());
+    QCOMPARE(f.form.OutputFile, QDir(f.save.path()).filePath(QStringLiteral("d.mp4")));
+}
+
+void TestConversionRun::twoPassesShareTheFile()
+{
+    RunFixture f;
+    f.twoPass(true);
+    f.thumbnail(true);
+    f.holdEncoders();
+    qputenv("KFAKE_BYTES", "10");
+    f.list({f.input(QStringLiteral("a.avi")), f.input(QStringLiteral("b.avi"))});
+    QList<int> positions;
+    QStringList outputs;
+    f.run([&](int) {
+        positions << ProgressForm1->ProgressBar1->Position();
+        outputs << f.form.OutputFile;
+        QCOMPARE(f.form.QuotedOutputFile, QLatin1Char('"') + f.form.OutputFile + QLatin1Char('"'));
+        QCOMPARE(f.form.EncoderStartup.arguments.last(), f.form.OutputFile);
+    });
+    QCOMPARE(positions, QList<int>({0, 0, 1, 1}));
+    QCOMPARE(outputs[0], outputs[1]);
+    // Passes 1 and 2 in turn; a preview before each pass, a thumbnail only before pass 2.
+    const auto starts = f.encoder.starts();
+    QStringList kinds;
+    for (const auto& start : starts) {
+        if (!start.isPicture())
+            kinds << QStringLiteral("pass ") + start.arguments.at(start.arguments.indexOf(QStringLiteral("-pass")) + 1);
+        else
+            kinds << (start.arguments.contains(QStringLiteral("160x120")) ? QStringLiteral("thumbnail")
+                                                                          : QStringLiteral("preview"));
+    }
+    // Detached pictures may log a moment late; compare the order per kind.
+    QCOMPARE(kinds.count(QStringLiteral("preview")), 4);
+    QCOMPARE(kinds.count(QStringLiteral("thumbnail")), 2);
+    QCOMPARE(kinds.filter(QStringLiteral("pass")), QStringList({"pass 1", "pass 2", "pass 1", "pass 2"}));
+}
+
+void TestConversionRun::folderRowsArePassedOver()
+{
+    RunFixture f;
+    f.holdEncoders();
+    qputenv("KFAKE_BYTES", "10");
+    QDir(f.inputs.path()).mkdir(QStringLiteral("sub"));
+    f.list({f.input(QStringLiteral("a.avi")), f.input(QStringLiteral("b.avi")),
+            f.inputs.filePath(QStringLiteral("sub")), f.input(QStringLiteral("sub/c.avi"))});
+    QList<int> positions;
+    f.run([&](int) { positions << ProgressForm1->ProgressBar1->Position(); });
+    QCOMPARE(positions, QList<int>({0, 1, 3}));
+    QCOMPARE(f.encoder.starts().size(), 6); // three previews, three encoders
+    QVERIFY(f.boxes.texts().isEmpty());
+}
+
+void TestConversionRun::cancelRemovesThePartialOutput_data()
+{
+    QTest::addColumn<bool>("twoPass");
+    QTest::newRow("single pass") << false;
+    QTest::newRow("two-pass, pass 2 still runs") << true;
+}
+
+void TestConversionRun::cancelRemovesThePartialOutput()
+{
+    QFETCH(bool, twoPass);
+    RunFixture f;
+    f.twoPass(twoPass);
+    f.holdEncoders();
+    qputenv("KFAKE_BYTES", "5000");
+    f.list({f.input(QStringLiteral("a.avi")), f.input(QStringLiteral("b.avi"))});
+    const QString first = QDir(f.save.path()).filePath(QStringLiteral("a.mp4"));
+    QStringList seenAtNextStart;
+    f.run([&](int count) {
+        if (count == 0) {
+            QVERIFY(QFileInfo::exists(first));
+            QTest::mouseClick(ProgressForm1->Button1, Qt::LeftButton);
+            QCOMPARE(ProgressForm1->CancelMark(), int(cmCancelled));
+        } else if (count == 1) {
+            seenAtNextStart << f.form.OutputFile;
+        }
+    });
+    QVERIFY(f.boxes.texts().isEmpty()); // a cancel is not a failure
+    QCOMPARE(f.beeps.count(), 1);
+    const auto starts = f.encoder.encoderStarts();
+    if (twoPass) {
+        QCOMPARE(starts.size(), 4);
+        QVERIFY(starts[1].arguments.contains(QStringLiteral("2")));
+        QCOMPARE(outputOf(starts[1]), first);
+        QVERIFY(QFileInfo::exists(first)); // written again by pass 2
+    } else {
+        QCOMPARE(starts.size(), 2);
+        QVERIFY(!QFileInfo::exists(first));
+        QCOMPARE(QFileInfo(QDir(f.save.path()).filePath(QStringLiteral("b.mp4"))).size(), 5000);
+    }
+}
+
+void TestConversionRun::cancelAfterTheEncoderEnded()
+{
+    RunFixture f;
+    f.holdEncoders();
+    qputenv("KFAKE_BYTES", "3000");
+    f.list({f.input(QStringLiteral("a.avi"))});
+    f.run([&](int) {
+        // The encoder finishes its work before the click reaches the window.
+        auto watch = Platform::openProcess(f.form.EncoderProcess.processId);
+        f.releaseEncoder();
+        QCOMPARE(Platform::waitForProcess(watch, 10000), Platform::WaitResult::Ended);
+        Platform::closeProcess(watch);
+        QTest::mouseClick(ProgressForm1->Button1, Qt::LeftButton);
+        QCOMPARE(ProgressForm1->CancelMark(), int(cmCancelFailed));
+    });
+    QCOMPARE(f.boxes.texts(), QStringList({QString::fromUtf8("変換を中止できませんでした。")}));
+    QCOMPARE(f.beeps.count(), 2); // the failed cancel, the end of the run
+    QCOMPARE(QFileInfo(QDir(f.save.path()).filePath(QStringLiteral("a.mp4"))).size(), 3000);
+}
+
+void TestConversionRun::encoderMissing()
+{
+    RunFixture f;
+    QFile::remove(f.encoder.program());
+    QTemporaryDir emptyPath;
+    const QByteArray savedPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(emptyPath.path()));
+    f.list({f.input(QStringLiteral("a.avi")), f.input(QStringLiteral("b.avi"))});
+    f.run();
+    qputenv("PATH", savedPath);
+    QCOMPARE(f.boxes.texts(), QStringList({QString::fromUtf8("ffmpeg を起動できませんでした。")}));
+    QVERIFY(f.form.isEnabled());
+    QTRY_VERIFY(!ProgressForm1);
+    QVERIFY(QDir(f.save.path()).isEmpty());
+}
+
+void TestConversionRun::emptySaveFolderEndsWithError()
+{
+    RunFixture f;
+    f.setSaveFolder(QString());
+    f.list({f.input(QStringLiteral("a.avi"))});
+    f.run();
+    QCOMPARE(f.boxes.texts(),
+             QStringList({QString::fromUtf8("非対応フォーマットが含まれていました。処理を中止します。")}));
+    QCOMPARE(f.beeps.count(), 1);
+    QVERIFY(f.encoder.starts().isEmpty());
+    QVERIFY(f.form.isEnabled());
+    QTRY_VERIFY(!ProgressForm1);
+}
+
+void TestConversionRun::failuresReportedAtTheEnd_data()
+{
+    QTest::addColumn<QByteArray>("exit");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("reported");
+    QTest::newRow("non-zero exit") << QByteArray("1") << QByteArray("100") << true;
+    QTest::newRow("killed by a signal") << QByteArray("kill") << QByteArray("100") << true;
+    QTest::newRow("no output") << QByteArray("0") << QByteArray() << true;
+    QTest::newRow("empty output") << QByteArray("0") << QByteArray("0") << true;
+    QTest::newRow("all converted") << QByteArray("0") << QByteArray("100") << false;
+}
+
+void TestConversionRun::failuresReportedAtTheEnd()
+{
+    QFETCH(QByteArray, exit);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, reported);
+    RunFixture f;
+    qputenv("KFAKE_EXIT", exit);
+    if (!bytes.isEmpty())
+        qputenv("KFAKE_BYTES", bytes);
+    QStringList rows;
+    for (int i = 0; i < 12; ++i)
+        rows << f.input(QStringLiteral("clip%1.avi").arg(i, 2, 10, QLatin1Char('0')));
+    f.list(rows);
+    f.run();
+    QCOMPARE(f.encoder.encoderStarts().size(), 12);
+    if (!reported) {
+        QVERIFY(f.boxes.texts().isEmpty());
+        QCOMPARE(f.beeps.count(), 1);
+        return;
+    }
+    QStringList expected{QString::fromUtf8("変換できなかったファイルがあります。")};
+    for (int i = 0; i < 10; ++i)
+        expected << QStringLiteral("clip%1.avi").arg(i, 2, 10, QLatin1Char('0'));
+    expected << QString::fromUtf8("ほか 2 件");
+    QCOMPARE(f.boxes.texts(), QStringList({expected.join(QLatin1Char('\n'))}));
+    QCOMPARE(f.beeps.count(), 2);
+}
+
+void TestConversionRun::collisionsAreNumbered()
+{
+    RunFixture f;
+    f.thumbnail(true);
+    qputenv("KFAKE_BYTES", "10");
+    f.list({f.input(QStringLiteral("1/trip.avi")), f.input(QStringLiteral("2/trip.avi")),
+            f.input(QStringLiteral("3/trip.mkv"))});
+    f.run();
+    QStringList outputs;
+    for (const auto& start : f.encoder.encoderStarts())
+        outputs << QFileInfo(outputOf(start)).fileName();
+    QCOMPARE(outputs, QStringList({"trip.mp4", "trip (2).mp4", "trip (3).mp4"}));
+    QStringList thumbnails;
+    for (const auto& start : f.encoder.starts()) {
+        if (start.arguments.contains(QStringLiteral("160x120")))
+            thumbnails << QFileInfo(outputOf(start)).fileName();
+    }
+    thumbnails.sort();
+    QCOMPARE(thumbnails, QStringList({"trip (2).jpg", "trip (3).jpg", "trip.jpg"}));
+    QCOMPARE(numberedFileName(QStringLiteral("/a.b/clip"), 2), QStringLiteral("/a.b/clip (2)"));
+}
+
+void TestConversionRun::outputThatIsItsInputIsNotEncoded()
+{
+    RunFixture f;
+    qputenv("KFAKE_BYTES", "10");
+    const QString own = QDir(f.save.path()).filePath(QStringLiteral("movie.mp4"));
+    writeBytes(own, 4321);
+    // The save folder spelt another way still names the input's folder.
+    f.setSaveFolder(f.save.path() + QStringLiteral("/../") + QFileInfo(f.save.path()).fileName());
+    f.list({f.input(QStringLiteral("a.avi")), own});
+    f.run();
+    QCOMPARE(f.encoder.encoderStarts().size(), 1);
+    QCOMPARE(QFileInfo(own).size(), 4321);
+    QCOMPARE(f.boxes.texts(), QStringList({QString::fromUtf8("変換できなかったファイルがあります。\nmovie.mp4")}));
+}
+
+void TestConversionRun::closeDuringRun()
+{
+    RunFixture f;
+    f.holdEncoders();
+    qputenv("KFAKE_BYTES", "10");
+    f.list({f.input(QStringLiteral("a.avi")), f.input(QStringLiteral("b.avi"))});
+    bool stillThere = false;
+    f.run([&](int) {
+        f.form.close(); // as the window manager would ask
+        stillThere = f.form.isVisible() && f.form.Running();
+    });
+    QVERIFY(stillThere);
+    QCOMPARE(f.encoder.encoderStarts().size(), 1); // cancelled, and nothing further started
+    QVERIFY(!QFileInfo::exists(QDir(f.save.path()).filePath(QStringLiteral("a.mp4"))));
+    QVERIFY(!f.form.isVisible()); // closed once the run had ended
+    QVERIFY(f.boxes.texts().isEmpty());
+}
+
+void TestConversionRun::badInput_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("input vanishes mid-run") << "vanish";
+    QTest::newRow("save folder cannot be created") << "folder";
+}
+
+void TestConversionRun::badInput()
+{
+    QFETCH(QString, kind);
+    RunFixture f;
+    f.holdEncoders();
+    qputenv("KFAKE_BYTES", "10");
+    const QString a = f.input(QStringLiteral("a.avi"));
+    const QString b = f.input(QStringLiteral("b.avi"), 777);
+    const QString blocker = f.input(QStringLiteral("plain"));
+    if (kind == QStringLiteral("folder"))
+        f.setSaveFolder(blocker + QStringLiteral("/out"));
+    f.list({a, b});
+    f.run([&](int count) {
+        if (count == 0 && kind == QStringLiteral("vanish"))
+            QFile::remove(b);
+    });
+    QVERIFY(f.form.isEnabled());
+    QTRY_VERIFY(!ProgressForm1);
+    const QString report = f.boxes.texts().value(0);
+    if (kind == QStringLiteral("vanish")) {
+        QCOMPARE(report, QString::fromUtf8("変換できなかったファイルがあります。\nb.avi"));
+    } else {
+        QCOMPARE(report, QString::fromUtf8("変換できなかったファイルがあります。\na.avi\nb.avi"));
+        QCOMPARE(QFileInfo(blocker).size(), 100); // the file in the way is untouched
+    }
+    QCOMPARE(QFileInfo(a).size(), 100);
+}
+
+void TestConversionRun::tenThousandRows()
+{
+    RunFixture f;
+    // An encoder that ends at once and writes nothing: every row runs and is reported.
+    QFile::remove(f.encoder.program());
+    QVERIFY(QFile::link(QStringLiteral("/bin/true"), f.encoder.program()));
+    QStringList rows;
+    for (int i = 0; i < 10000; ++i)
+        rows << f.inputs.filePath(QStringLiteral("clip%1.avi").arg(i, 5, 10, QLatin1Char('0')));
+    f.list(rows);
+    f.run();
+    QVERIFY(f.form.isEnabled());
+    QCOMPARE(f.boxes.texts().size(), 1);
+    QVERIFY(f.boxes.texts().first().endsWith(QString::fromUtf8("ほか 9990 件")));
+    QCOMPARE(f.form.findChild<TListBox*>(QStringLiteral("ListBox1"))->count(), 10000);
+}
+
+KAVETTA_TEST_MAIN(TestConversionRun)
+#include "test_conversion_run.moc"

@@ -1,0 +1,130 @@
+// Whole runs with the real ffmpeg on generated clips, through the start button.
+#include "browse_edit.h"
+#include "command_lines.h"
+#include "fade_button.h"
+#include "main_form.h"
+#include "media.h"
+#include "multi_col_combo.h"
+#include "program_folder.h"
+#include "progress_form.h"
+#include "recorders.h"
+#include "standard_controls.h"
+#include "test_main.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QTimer>
+#include <QtTest>
+
+class TestRealRun : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void converts_data();
+    void converts();
+
+private:
+    QTemporaryDir m_clips;
+    QStringList m_inputs;
+};
+
+void TestRealRun::initTestCase()
+{
+    for (const char* name : {"one.avi", "two.avi"}) {
+        const QString clip = m_clips.filePath(QString::fromLatin1(name));
+        const QString failure = makeTestClip(clip, 7);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        m_inputs << clip;
+    }
+    // Bad input beside them: a text that is no video, and a clip cut off in the middle.
+    QFile rejected(m_clips.filePath(QStringLiteral("text.avi")));
+    QVERIFY(rejected.open(QIODevice::WriteOnly));
+    rejected.write("not a video at all\n");
+    rejected.close();
+    QFile whole(m_inputs[0]);
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    QFile damaged(m_clips.filePath(QStringLiteral("damaged.avi")));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write(whole.read(whole.size() / 3));
+}
+
+void TestRealRun::converts_data()
+{
+    QTest::addColumn<bool>("twoPass");
+    QTest::newRow("single pass") << false;
+    QTest::newRow("two-pass") << true;
+}
+
+void TestRealRun::converts()
+{
+    QFETCH(bool, twoPass);
+    setRunPauseMilliseconds(1000); // the still and the thumbnail need their time
+    ProgramFolder program;
+    program.writeProfile();
+    TMainForm1 form(program.programFile());
+    form.setCommandLine({program.programFile()});
+    QTemporaryDir save;
+    ModalBoxRecorder boxes;
+    BeepCounter beeps;
+    form.findChild<TMultiColComboBox*>(QStringLiteral("C2_00"))->setItemIndex(1);
+    form.C2_00Change();
+    form.findChild<TLMDBrowseEdit*>(QStringLiteral("C1_03"))->setText(save.path());
+    form.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->setChecked(twoPass);
+    form.findChild<QCheckBox*>(QStringLiteral("CheckBox2"))->setChecked(true);
+    auto* list = form.findChild<TListBox*>(QStringLiteral("ListBox1"));
+    list->addItems(m_inputs);
+    if (!twoPass)
+        list->addItems({m_clips.filePath(QStringLiteral("text.avi")), m_clips.filePath(QStringLiteral("damaged.avi"))});
+    auto* start = form.findChild<TPCVFadeButton*>(QStringLiteral("Button10"));
+    start->setEnabled(true);
+    form.show();
+
+    // What the progress window shows while each encoder works.
+    int stills = 0;
+    int waits = 0;
+    QStringList thumbnailsDuringPass1;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!ProgressForm1 || !form.EncoderProcess.valid())
+            return;
+        ++waits;
+        if (!ProgressForm1->Image1->pixmap().isNull())
+            ++stills;
+        if (twoPass && form.EncoderStartup.arguments.contains(QStringLiteral("-an")) &&
+            QFileInfo::exists(ThumbnailFile(form.OutputFile)))
+            thumbnailsDuringPass1 << form.OutputFile;
+    });
+    watch.start(20);
+    QTest::mouseClick(start, Qt::LeftButton);
+    watch.stop();
+
+    QVERIFY(waits > 0);
+    QVERIFY(stills > 0);
+    QVERIFY(thumbnailsDuringPass1.isEmpty()); // in two-pass mode the thumbnail comes with pass 2
+    QVERIFY(form.isEnabled());
+    QTRY_VERIFY(!ProgressForm1);
+    for (const QString& input : m_inputs) {
+        const QString output = MakeOutputFile(input, save.path(), QStringLiteral("mp4")).OutputFile;
+        const ProbedMedia probed = probeMedia(output);
+        QVERIFY2(probed.error.isEmpty(), qPrintable(probed.error));
+        QCOMPARE(probed.video.value(QStringLiteral("codec_name")).toString(), QStringLiteral("h264"));
+        QCOMPARE(probed.size(), QStringLiteral("960x720"));
+        QTRY_VERIFY_WITH_TIMEOUT(probeMedia(ThumbnailFile(output)).size() == QStringLiteral("160x120"), 20000);
+    }
+    // The still was shown and deleted; two-pass logs stayed in the run's own folder.
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(program.filePath(QStringLiteral("_thumb.jpg"))), 5000);
+    QVERIFY(QDir(save.path()).entryList(QStringList{QStringLiteral("*.log*")}, QDir::Files).isEmpty());
+    if (!twoPass) {
+        // The rejected input is named at the end; the good ones and every input are untouched.
+        QCOMPARE(boxes.texts().size(), 1);
+        QVERIFY(boxes.texts().first().contains(QStringLiteral("text.avi")));
+    } else {
+        QVERIFY(boxes.texts().isEmpty());
+    }
+    for (const QString& input : m_inputs)
+        QVERIFY(probeMedia(input).error.isEmpty());
+}
+
+KAVETTA_TEST_MAIN(TestRealRun)
+#include "test_real_run.moc"

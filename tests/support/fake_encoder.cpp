@@ -1,0 +1,78 @@
+#include "fake_encoder.h"
+
+#include <QDir>
+#include <QFile>
+
+FakeEncoder::FakeEncoder(const QString& folder)
+    : m_program(QDir(folder).filePath(QStringLiteral("ffmpeg"))),
+      m_log(QDir(folder).filePath(QStringLiteral("ffmpeg.log")))
+{
+    // Arguments are logged one a line between a start line and an end line, each start in one
+    // write, as previews run beside the encoder.
+    const QByteArray script = "#!/bin/sh\n"
+                              "log='" +
+                              QFile::encodeName(m_log) +
+                              "'\n"
+                              "nl='\n'\n"
+                              "record=\"start $$ $(pwd)$nl\"\n"
+                              "for a in \"$@\"; do record=\"$record$a$nl\"; done\n"
+                              "printf '%send\\n' \"$record\" >> \"$log\"\n"
+                              "last=; input=; previous=\n"
+                              "for a in \"$@\"; do [ \"$previous\" = -i ] && input=$a; previous=$a; last=$a; done\n"
+                              "for a in \"$@\"; do\n"
+                              "  if [ \"$a\" = image2 ]; then\n"
+                              "    [ -n \"$KFAKE_PICTURE\" ] && cp \"$KFAKE_PICTURE\" \"$last\"\n"
+                              "    exit 0\n"
+                              "  fi\n"
+                              "done\n"
+                              "[ -e \"$input\" ] || exit 1\n"
+                              "[ -n \"$KFAKE_BYTES\" ] && head -c \"$KFAKE_BYTES\" /dev/zero > \"$last\"\n"
+                              "if [ -n \"$KFAKE_HOLD\" ]; then\n"
+                              "  echo $$ > \"$KFAKE_HOLD.started\"\n"
+                              "  while [ ! -e \"$KFAKE_HOLD.release\" ]; do sleep 0.01; done\n"
+                              "  rm -f \"$KFAKE_HOLD.release\"\n"
+                              "fi\n"
+                              "[ \"$KFAKE_EXIT\" = kill ] && kill -9 $$\n"
+                              "exit ${KFAKE_EXIT:-0}\n";
+    QFile file(m_program);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(script);
+    file.close();
+    file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+}
+
+QList<FakeEncoder::Start> FakeEncoder::starts() const
+{
+    QList<Start> result;
+    QFile file(m_log);
+    if (!file.open(QIODevice::ReadOnly))
+        return result;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    Start current;
+    bool inside = false;
+    for (const QString& line : lines) {
+        if (!inside && line.startsWith(QStringLiteral("start "))) {
+            const qsizetype blank = line.indexOf(QLatin1Char(' '), 6);
+            current = Start();
+            current.processId = line.mid(6, blank - 6).toLongLong();
+            current.workingDirectory = line.mid(blank + 1);
+            inside = true;
+        } else if (inside && line == QStringLiteral("end")) {
+            result << current;
+            inside = false;
+        } else if (inside) {
+            current.arguments << line;
+        }
+    }
+    return result;
+}
+
+QList<FakeEncoder::Start> FakeEncoder::encoderStarts() const
+{
+    QList<Start> result;
+    for (const Start& start : starts()) {
+        if (!start.isPicture())
+            result << start;
+    }
+    return result;
+}

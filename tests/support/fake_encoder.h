@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// A stand-in for ffmpeg, written as a shell script, for tests that need control of timing.
+// It logs every start (process id, working folder, arguments) and, as an encoder:
+// - fails (exit 1) when its input does not exist, as ffmpeg does;
+// - writes KFAKE_BYTES bytes to its output when that variable is set;
+// - exits with KFAKE_EXIT, or kills itself when that reads "kill";
+// - when KFAKE_HOLD names a file: writes its process id to "<hold>.started" and waits until
+//   "<hold>.release" exists, so a test acts while it "encodes".
+// As preview or thumbnail (an "image2" command) it copies KFAKE_PICTURE to the named file.
+class FakeEncoder
+{
+public:
+    // Writes the script as `folder`/ffmpeg, logging to `folder`/ffmpeg.log.
+    explicit FakeEncoder(const QString& folder);
+
+    QString program() const { return m_program; }
+    QString logFile() const { return m_log; }
+
+    struct Start
+    {
+        qint64 processId = 0;
+        QString workingDirectory;
+        QStringList arguments;
+        bool isPicture() const { return arguments.contains(QStringLiteral("image2")); }
+    };
+    // Every start so far, in order.
+    QList<Start> starts() const;
+    QList<Start> encoderStarts() const;
+
+private:
+    QString m_program;
+    QString m_log;
+};
