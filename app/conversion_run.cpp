@@ -116,6 +116,12 @@ void TConversionRun::start()
     progress->Timer1->start();
     m_form.setEnabled(false);
     m_passCount = m_form.ui->CheckBox1->isChecked() ? 2 : 1;
+    // A save folder may hold files that are listed too; converting another file must not
+    // overwrite one of them.
+    for (int row = 0; row < m_form.ui->ListBox1->count(); ++row) {
+        if (const auto identity = Platform::fileIdentity(m_form.ui->ListBox1->itemText(row)))
+            m_inputs.insert(*identity);
+    }
 
     m_saveFolder = m_form.ui->C1_03->Text();
     if (m_saveFolder.isEmpty())
@@ -141,12 +147,19 @@ QString TConversionRun::outputFileFor(int index)
     const QString extension = presetField(*m_form.ui->C2_00, 1);
     const QString natural = MakeOutputFile(m_form.InputFile, m_saveFolder, extension).OutputFile;
     QString output = natural;
-    for (int number = 2; m_takenOutputs.contains(output); ++number)
+    for (int number = 2; m_takenOutputs.contains(output) || isAnotherInput(output); ++number)
         output = numberedFileName(natural, number);
     m_takenOutputs.insert(output);
     m_outputIndex = index;
     m_output = output;
     return output;
+}
+
+bool TConversionRun::isAnotherInput(const QString& output) const
+{
+    // The file's own input is left to the same-file guard: it is not encoded at all.
+    const auto identity = Platform::fileIdentity(output);
+    return identity && m_inputs.contains(*identity) && !Platform::sameFile(output, m_form.InputFile);
 }
 
 void TConversionRun::convertFile(int index)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files.h"
 #include "process.h"
 
 #include <QPointer>
@@ -55,6 +56,7 @@ private:
     bool convertPass(int index, int pass, bool& cancelled);
     void showStill();
     QString outputFileFor(int index);
+    bool isAnotherInput(const QString& output) const;
     void endRun();
     void errorEnd();
     void removeWorkFolder();
@@ -71,6 +73,8 @@ private:
     QStringList m_notConverted;
     // Output names given out in this run, so a later input never overwrites an earlier result.
     QSet<QString> m_takenOutputs;
+    // The listed inputs as the file system knows them: no output may overwrite one of them.
+    QSet<Platform::FileIdentity> m_inputs;
     int m_outputIndex = -1;
     QString m_output;
 };

@@ -80,6 +80,14 @@ bool isFileSystemRoot(const QString& path)
     return statOf(path, info) && ::stat("/", &root) == 0 && info.st_dev == root.st_dev && info.st_ino == root.st_ino;
 }
 
+std::optional<FileIdentity> fileIdentity(const QString& path)
+{
+    struct stat info;
+    if (!statOf(path, info))
+        return std::nullopt;
+    return FileIdentity{quint64(info.st_dev), quint64(info.st_ino)};
+}
+
 bool sameFile(const QString& a, const QString& b)
 {
     struct stat first;

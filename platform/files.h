@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHashFunctions>
 #include <QString>
 
 #include <optional>
@@ -15,6 +16,22 @@ bool fileExists(const QString& path);
 bool folderExists(const QString& path);
 // Whether the path names the file-system root, however it is spelt ("/", "//", "/.", "/tmp/..").
 bool isFileSystemRoot(const QString& path);
+// What the file system knows an entry by, whatever path names it: its device and inode.
+struct FileIdentity
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    friend bool operator==(const FileIdentity& a, const FileIdentity& b)
+    {
+        return a.device == b.device && a.inode == b.inode;
+    }
+    friend size_t qHash(const FileIdentity& identity, size_t seed = 0)
+    {
+        return qHashMulti(seed, identity.device, identity.inode);
+    }
+};
+std::optional<FileIdentity> fileIdentity(const QString& path);
+
 // Whether two paths name one and the same entry (the same file, however each path spells it).
 bool sameFile(const QString& a, const QString& b);
 

@@ -147,6 +147,7 @@ private slots:
     void failuresReportedAtTheEnd_data();
     void failuresReportedAtTheEnd();
     void collisionsAreNumbered();
+    void outputNeverOverwritesAnotherInput();
     void outputThatIsItsInputIsNotEncoded();
     void closeDuringRun();
     void badInput_data();
@@ -447,6 +448,23 @@ void TestConversionRun::outputThatIsItsInputIsNotEncoded()
     QCOMPARE(f.encoder.encoderStarts().size(), 1);
     QCOMPARE(QFileInfo(own).size(), 4321);
     QCOMPARE(f.boxes.texts(), QStringList({QString::fromUtf8("変換できなかったファイルがあります。\nmovie.mp4")}));
+}
+
+void TestConversionRun::outputNeverOverwritesAnotherInput()
+{
+    // movie.mp4 in the save folder is listed too: converting movie.avi must not replace it,
+    // whichever of the two the run reaches first.
+    RunFixture f;
+    qputenv("KFAKE_BYTES", "10");
+    const QString listed = QDir(f.save.path()).filePath(QStringLiteral("movie.mp4"));
+    writeBytes(listed, 4321);
+    f.list({f.input(QStringLiteral("movie.avi")), listed});
+    f.run();
+    QCOMPARE(QFileInfo(listed).size(), 4321);
+    QStringList outputs;
+    for (const auto& start : f.encoder.encoderStarts())
+        outputs << QFileInfo(outputOf(start)).fileName();
+    QCOMPARE(outputs, QStringList({"movie (2).mp4"}));
 }
 
 void TestConversionRun::closeDuringRun()
