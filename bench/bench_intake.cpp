@@ -96,15 +96,15 @@ double findAndSort(const QString& top, qsizetype& lines)
     timer.start();
     process.start(QStringLiteral("/bin/sh"),
                   {QStringLiteral("-c"), QStringLiteral("find \"$1\" | sort"), QStringLiteral("sh"), top});
-    QByteArray output;
+    // Only counted, not kept: the listing's memory is not the intake's.
+    lines = 0;
     while (process.waitForReadyRead(60000))
-        output += process.readAllStandardOutput();
+        lines += process.readAllStandardOutput().count('\n');
     process.waitForFinished(60000);
-    output += process.readAllStandardOutput();
+    lines += process.readAllStandardOutput().count('\n');
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return -1;
-    lines = output.count('\n');
     return ms;
 }
 

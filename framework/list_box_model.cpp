@@ -1,5 +1,7 @@
 #include "list_box_model.h"
 
+#include "file_names.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -75,9 +77,11 @@ const TListBoxModel::Folder* TListBoxModel::folderOf(QStringView path)
 
 TListBoxModel::Row TListBoxModel::rowOf(const QString& text)
 {
-    const qsizetype separator = text.lastIndexOf(QLatin1Char('/'));
-    const Folder* folder = separator < 0 ? nullptr : folderOf(QStringView(text).left(separator));
-    return Row{text, folder, m_collator.sortKey(text.mid(separator + 1))};
+    // A row sorts by the name as it reads, which for a name that is not UTF-8 is not its text.
+    const QString shown = Platform::displayFileName(text);
+    const qsizetype separator = shown.lastIndexOf(QLatin1Char('/'));
+    const Folder* folder = separator < 0 ? nullptr : folderOf(QStringView(shown).left(separator));
+    return Row{text, folder, m_collator.sortKey(separator < 0 ? shown : shown.mid(separator + 1))};
 }
 
 bool TListBoxModel::rowLess(const Row& a, const Row& b)
@@ -141,6 +145,12 @@ void TListBoxModel::add(const QStringList& texts)
         return;
     }
     std::stable_sort(batch.begin(), batch.end(), rowLess);
+    if (m_rows.empty()) {
+        beginResetModel();
+        m_rows.swap(batch);
+        endResetModel();
+        return;
+    }
     std::vector<Row> merged;
     merged.reserve(m_rows.size() + batch.size());
     // Equal rows: those already there first, as single additions would have it.

@@ -5,6 +5,9 @@
 
 #include <QDir>
 
+#include <algorithm>
+#include <cstring>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -121,10 +124,27 @@ struct FileFind::Private
     const QString& decodedName() const
     {
         if (!nameDecoded) {
-            name = decodeFileName(rawName);
+            decodeInto(name, rawName);
             nameDecoded = true;
         }
         return name;
+    }
+
+    // Most names are ASCII: they go into the buffer of the name before, so a long listing
+    // does not allocate a name per entry.
+    static void decodeInto(QString& name, const QByteArray& bytes)
+    {
+        const qsizetype size = bytes.size();
+        for (qsizetype i = 0; i < size; ++i) {
+            if (static_cast<unsigned char>(bytes.at(i)) >= 0x80) {
+                name = decodeFileName(bytes);
+                return;
+            }
+        }
+        name.resize(size);
+        QChar* out = name.data();
+        for (qsizetype i = 0; i < size; ++i)
+            out[i] = QChar(char16_t(bytes.at(i)));
     }
 
     void closeDir()
@@ -142,7 +162,10 @@ struct FileFind::Private
             const char* raw = item->d_name;
             if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
                 continue;
-            rawName = QByteArray(raw);
+            // Into the buffer of the name before, as above.
+            const qsizetype length = qsizetype(::strlen(raw));
+            rawName.resize(length);
+            std::copy(raw, raw + length, rawName.data());
             nameDecoded = false;
             if (!everyName && !matchesMask(decodedName(), mask))
                 continue;
