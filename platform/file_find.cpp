@@ -113,6 +113,10 @@ bool matchesMask(QStringView name, QStringView mask)
 struct FileFind::Private
 {
     DIR* dir = nullptr;
+    FolderListing* keep = nullptr; // where the entries read are also kept
+    FolderListing replay;          // the entries gone through instead of reading the folder
+    qsizetype replayAt = -1;       // the next entry in replay; -1 when reading the folder
+    QByteArray folder;             // the folder's bytes, for reading an entry of a replay
     QString mask;
     bool everyName = false; // the mask matches every name, so names are decoded only when asked for
     mutable QString name;
@@ -154,26 +158,71 @@ struct FileFind::Private
         dir = nullptr;
     }
 
+    // Takes a name into the buffer of the name before, as above.
+    void takeName(const char* raw, qsizetype length)
+    {
+        rawName.resize(length);
+        std::copy(raw, raw + length, rawName.data());
+        nameDecoded = false;
+    }
+
     bool advance()
     {
+        if (replayAt >= 0)
+            return advanceReplay();
         if (!dir)
             return false;
         while (const dirent* item = ::readdir(dir)) {
             const char* raw = item->d_name;
             if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
                 continue;
-            // Into the buffer of the name before, as above.
             const qsizetype length = qsizetype(::strlen(raw));
-            rawName.resize(length);
-            std::copy(raw, raw + length, rawName.data());
-            nameDecoded = false;
+            if (keep) {
+                keep->m_entries.append(char(item->d_type));
+                keep->m_entries.append(raw, length + 1);
+            }
+            takeName(raw, length);
             if (!everyName && !matchesMask(decodedName(), mask))
                 continue;
             type = item->d_type;
             entry.reset();
             return true;
         }
+        if (keep)
+            keep->m_complete = true;
         return false;
+    }
+
+    bool advanceReplay()
+    {
+        const QByteArray& entries = replay.m_entries;
+        while (replayAt < entries.size()) {
+            const unsigned char kind = static_cast<unsigned char>(entries.at(replayAt));
+            const char* raw = entries.constData() + replayAt + 1;
+            const qsizetype length = qsizetype(::strlen(raw));
+            replayAt += length + 2;
+            takeName(raw, length);
+            if (!everyName && !matchesMask(decodedName(), mask))
+                continue;
+            type = kind;
+            entry.reset();
+            return true;
+        }
+        return false;
+    }
+
+    // The entry found, read by its path when the folder is not open.
+    std::optional<FindEntry> readCurrent(const QString& name) const
+    {
+        if (dir)
+            return readEntry(::dirfd(dir), rawName.constData(), name);
+        if (replayAt < 0)
+            return std::nullopt;
+        QByteArray path = folder;
+        if (!path.endsWith('/'))
+            path.append('/');
+        path.append(rawName);
+        return readEntry(AT_FDCWD, path.constData(), name);
     }
 };
 
@@ -185,6 +234,11 @@ FileFind::~FileFind()
 }
 
 bool FileFind::findFirst(const QString& pattern)
+{
+    return findFirst(pattern, static_cast<FolderListing*>(nullptr));
+}
+
+bool FileFind::findFirst(const QString& pattern, FolderListing* keep)
 {
     close();
     const qsizetype separator = pattern.lastIndexOf(QLatin1Char('/'));
@@ -200,6 +254,32 @@ bool FileFind::findFirst(const QString& pattern)
     d->dir = ::opendir(encodedFolder->constData());
     if (!d->dir)
         return false;
+    d->mask = mask;
+    d->everyName = mask == QLatin1String("*") || mask == QLatin1String("*.*");
+    d->keep = keep;
+    if (keep)
+        *keep = FolderListing();
+    return d->advance();
+}
+
+bool FileFind::findFirst(const QString& pattern, const FolderListing& listing)
+{
+    close();
+    if (!listing.isComplete())
+        return findFirst(pattern);
+    const qsizetype separator = pattern.lastIndexOf(QLatin1Char('/'));
+    const QString mask = pattern.mid(separator + 1);
+    if (mask.isEmpty())
+        return false;
+    const QString folder = separator < 0    ? QStringLiteral(".")
+                           : separator == 0 ? QStringLiteral("/")
+                                            : pattern.left(separator);
+    const auto encodedFolder = encodeFileName(folder);
+    if (!encodedFolder)
+        return false;
+    d->folder = *encodedFolder;
+    d->replay = listing;
+    d->replayAt = 0;
     d->mask = mask;
     d->everyName = mask == QLatin1String("*") || mask == QLatin1String("*.*");
     return d->advance();
@@ -235,6 +315,10 @@ bool FileFind::findNext()
 void FileFind::close()
 {
     d->closeDir();
+    d->keep = nullptr;
+    d->replay = FolderListing();
+    d->replayAt = -1;
+    d->folder.clear();
     d->entry.reset();
     d->name.clear();
     d->nameDecoded = true;
@@ -261,8 +345,7 @@ bool FileFind::isFolder() const
 const FindEntry& FileFind::entry() const
 {
     if (!d->entry) {
-        if (d->dir)
-            d->entry = readEntry(::dirfd(d->dir), d->rawName.constData(), name());
+        d->entry = d->readCurrent(name());
         if (!d->entry) {
             // Gone between listing and reading: only the name is known.
             d->entry = FindEntry{};

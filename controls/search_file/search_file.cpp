@@ -23,6 +23,8 @@ QString pathIn(const QString& prefix, const QString& name)
 TSearchFile::TSearchFile(QObject* owner) : QObject(owner), m_searchDir(new TSearchDir(this))
 {
     m_searchDir->setOnFind(bindEvent(this, &TSearchFile::SearchDirOnFind));
+    // Each folder is read once: the walk keeps what it read for the listing.
+    m_searchDir->setKeepListings(true);
 }
 
 void TSearchFile::DoFind(const QString& Name, const TSearchFileData& Data, bool& Continue)
@@ -59,6 +61,7 @@ bool TSearchFile::Search()
         ~Busy()
         {
             search->m_directoryList.clear();
+            search->m_searchDir->clearListings();
             search->m_busy = false;
         }
     } busy(this);
@@ -85,8 +88,9 @@ bool TSearchFile::listFolder(const QString& folder, const QString& mask)
     if (folder.isEmpty())
         return true;
     const QString prefix = Platform::joinPath(folder, QString());
+    const Platform::FolderListing listing = m_searchDir->takeListing(folder);
     Platform::FileFind find;
-    for (bool found = find.findFirst(prefix + mask); found; found = find.findNext()) {
+    for (bool found = find.findFirst(prefix + mask, listing); found; found = find.findNext()) {
         const QString& name = find.name();
         if (name != QLatin1String(".") && name != QLatin1String("..")) {
             const TSearchFileData data(find);
