@@ -124,7 +124,8 @@ std::vector<TListBoxModel::Row> TListBoxModel::rowsOf(const QStringList& texts)
 
 void TListBoxModel::rankChangedFolders()
 {
-    // A folder that gains names ranks its rows there are anew with them, so they are found first.
+    // A folder that gains names ranks them together with the names it holds already: its rows
+    // in the list are found in one pass over it.
     const bool rowsThere =
         std::any_of(m_changed.cbegin(), m_changed.cend(), [](const Folder* f) { return f->rows > 0; });
     if (rowsThere) {
@@ -220,9 +221,8 @@ void TListBoxModel::sortRows(RowIterator first, RowIterator last)
             bounds.push_back(row);
     }
     bounds.push_back(last);
-    for (size_t run = 0; run + 1 < bounds.size(); ++run) {
+    for (size_t run = 0; run + 1 < bounds.size(); ++run)
         std::stable_sort(bounds[run], bounds[run + 1], rowLess);
-    }
     while (bounds.size() > 2) {
         std::vector<RowIterator> merged{first};
         size_t run = 0;
