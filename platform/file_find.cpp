@@ -116,7 +116,7 @@ struct FileFind::Private
     FolderListing* keep = nullptr; // where the entries read are also kept
     FolderListing replay;          // the entries gone through instead of reading the folder
     qsizetype replayAt = -1;       // the next entry in replay; -1 when reading the folder
-    QByteArray folder;             // the folder's bytes, for reading an entry of a replay
+    QByteArray folder;             // the folder's bytes
     QString mask;
     bool everyName = false; // the mask matches every name, so names are decoded only when asked for
     mutable QString name;
@@ -156,6 +156,24 @@ struct FileFind::Private
         if (dir)
             ::closedir(dir);
         dir = nullptr;
+    }
+
+    // Takes the folder and the mask of a pattern; false when it names no folder and mask.
+    bool takePattern(const QString& pattern)
+    {
+        const qsizetype separator = pattern.lastIndexOf(QLatin1Char('/'));
+        mask = pattern.mid(separator + 1);
+        if (mask.isEmpty())
+            return false;
+        const QString folderPath = separator < 0    ? QStringLiteral(".")
+                                   : separator == 0 ? QStringLiteral("/")
+                                                    : pattern.left(separator);
+        const auto encoded = encodeFileName(folderPath);
+        if (!encoded)
+            return false;
+        folder = *encoded;
+        everyName = mask == QLatin1String("*") || mask == QLatin1String("*.*");
+        return true;
     }
 
     // Takes a name into the buffer of the name before, as above.
@@ -241,21 +259,11 @@ bool FileFind::findFirst(const QString& pattern)
 bool FileFind::findFirst(const QString& pattern, FolderListing* keep)
 {
     close();
-    const qsizetype separator = pattern.lastIndexOf(QLatin1Char('/'));
-    const QString mask = pattern.mid(separator + 1);
-    if (mask.isEmpty())
+    if (!d->takePattern(pattern))
         return false;
-    const QString folder = separator < 0    ? QStringLiteral(".")
-                           : separator == 0 ? QStringLiteral("/")
-                                            : pattern.left(separator);
-    const auto encodedFolder = encodeFileName(folder);
-    if (!encodedFolder)
-        return false;
-    d->dir = ::opendir(encodedFolder->constData());
+    d->dir = ::opendir(d->folder.constData());
     if (!d->dir)
         return false;
-    d->mask = mask;
-    d->everyName = mask == QLatin1String("*") || mask == QLatin1String("*.*");
     d->keep = keep;
     if (keep)
         *keep = FolderListing();
@@ -267,21 +275,10 @@ bool FileFind::findFirst(const QString& pattern, const FolderListing& listing)
     close();
     if (!listing.isComplete())
         return findFirst(pattern);
-    const qsizetype separator = pattern.lastIndexOf(QLatin1Char('/'));
-    const QString mask = pattern.mid(separator + 1);
-    if (mask.isEmpty())
+    if (!d->takePattern(pattern))
         return false;
-    const QString folder = separator < 0    ? QStringLiteral(".")
-                           : separator == 0 ? QStringLiteral("/")
-                                            : pattern.left(separator);
-    const auto encodedFolder = encodeFileName(folder);
-    if (!encodedFolder)
-        return false;
-    d->folder = *encodedFolder;
     d->replay = listing;
     d->replayAt = 0;
-    d->mask = mask;
-    d->everyName = mask == QLatin1String("*") || mask == QLatin1String("*.*");
     return d->advance();
 }
 
