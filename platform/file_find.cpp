@@ -196,8 +196,8 @@ struct FileFind::Private
                 continue;
             const qsizetype length = qsizetype(::strlen(raw));
             if (keep) {
-                keep->m_entries.append(char(item->d_type));
-                keep->m_entries.append(raw, length + 1);
+                keep->m_entries.push_back(char(item->d_type));
+                keep->m_entries.append(raw, size_t(length) + 1);
             }
             takeName(raw, length);
             if (!everyName && !matchesMask(decodedName(), mask))
@@ -213,10 +213,10 @@ struct FileFind::Private
 
     bool advanceReplay()
     {
-        const QByteArray& entries = replay.m_entries;
-        while (replayAt < entries.size()) {
-            const unsigned char kind = static_cast<unsigned char>(entries.at(replayAt));
-            const char* raw = entries.constData() + replayAt + 1;
+        const std::string& entries = replay.m_entries;
+        while (size_t(replayAt) < entries.size()) {
+            const unsigned char kind = static_cast<unsigned char>(entries[size_t(replayAt)]);
+            const char* raw = entries.data() + replayAt + 1;
             const qsizetype length = qsizetype(::strlen(raw));
             replayAt += length + 2;
             takeName(raw, length);

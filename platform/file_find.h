@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QStringView>
 
 #include <memory>
 #include <optional>
+#include <string>
 
 // Directory entries the way the program's file search sees them: a find over "folder/mask"
 // that hands out one matching entry at a time, with the entry's name, size, times and
@@ -58,7 +58,7 @@ public:
 
 private:
     friend class FileFind;
-    QByteArray m_entries; // per entry: its kind, its name's bytes, a zero byte
+    std::string m_entries; // per entry: its kind, its name's bytes, a zero byte
     bool m_complete = false;
 };
 
