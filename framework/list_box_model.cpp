@@ -19,11 +19,16 @@ QCollator fileManagerCollator()
     return collator;
 }
 
-// The text a path reads as. Printable ASCII, most paths, reads as it is.
+// Printable ASCII, most paths, reads as it is.
+bool readsAsText(const QString& text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u' ' && c < u'\x7f'; });
+}
+
+// The text a path reads as.
 QString readable(const QString& text)
 {
-    const bool plain = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u' ' && c < u'\x7f'; });
-    return plain ? text : Platform::displayFileName(text);
+    return readsAsText(text) ? text : Platform::displayFileName(text);
 }
 
 } // namespace
@@ -110,10 +115,11 @@ std::vector<TListBoxModel::Row> TListBoxModel::rowsOf(const QStringList& texts)
     std::vector<Row> rows;
     rows.reserve(size_t(texts.size()));
     for (const QString& text : texts) {
-        const QString shown = readable(text);
+        const bool plain = readsAsText(text);
+        const QString shown = plain ? text : Platform::displayFileName(text);
         const qsizetype separator = shown.lastIndexOf(QLatin1Char('/'));
         Folder* folder = separator < 0 ? &m_top : folderOf(QStringView(shown).left(separator));
-        rows.push_back(Row{text, folder, 0});
+        rows.push_back(Row{text, folder, 0, plain});
         markChanged(folder);
     }
     for (Row& row : rows)
@@ -141,15 +147,18 @@ void TListBoxModel::rankChangedFolders()
         quint32* rank;
     };
     std::vector<Name> names;
+    QString name; // one buffer for every row's last part
     for (Folder* folder : m_changed) {
         names.clear();
         names.reserve(folder->children.size() + folder->unranked.size());
         for (Folder* child : folder->children)
             names.push_back(Name{child->key, &child->rank});
         for (Row* row : folder->unranked) {
-            const QString shown = readable(row->text);
-            const qsizetype separator = shown.lastIndexOf(QLatin1Char('/'));
-            names.push_back(Name{m_collator.sortKey(separator < 0 ? shown : shown.mid(separator + 1)), &row->rank});
+            const QString shown = row->readsAsText ? row->text : Platform::displayFileName(row->text);
+            const qsizetype start = shown.lastIndexOf(QLatin1Char('/')) + 1;
+            name.resize(shown.size() - start);
+            std::copy(shown.cbegin() + start, shown.cend(), name.data());
+            names.push_back(Name{m_collator.sortKey(name), &row->rank});
         }
         std::sort(names.begin(), names.end(), [](const Name& a, const Name& b) { return a.key.compare(b.key) < 0; });
         quint32 rank = 0;

@@ -68,7 +68,8 @@ private:
     {
         QString text;
         Folder* folder;
-        quint32 rank; // of its last part in its folder
+        quint32 rank;     // of its last part in its folder
+        bool readsAsText; // its text is what it reads as
     };
     using RowIterator = std::vector<Row>::iterator;
 
