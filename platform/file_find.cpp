@@ -270,14 +270,14 @@ bool FileFind::findFirst(const QString& pattern, FolderListing* keep)
     return d->advance();
 }
 
-bool FileFind::findFirst(const QString& pattern, const FolderListing& listing)
+bool FileFind::findFirst(const QString& pattern, FolderListing listing)
 {
     close();
     if (!listing.isComplete())
         return findFirst(pattern);
     if (!d->takePattern(pattern))
         return false;
-    d->replay = listing;
+    d->replay = std::move(listing);
     d->replayAt = 0;
     return d->advance();
 }

@@ -83,7 +83,7 @@ public:
     bool findFirst(const QString& pattern, FolderListing* keep);
     // As findFirst, over the entries of a complete listing of the pattern's folder instead of
     // reading the folder.
-    bool findFirst(const QString& pattern, const FolderListing& listing);
+    bool findFirst(const QString& pattern, FolderListing listing);
     // The entry named by the path exactly, wildcard characters included, as they are ordinary
     // characters of a name here. The root and a path ending in a separator name no entry.
     bool lookUp(const QString& path);

@@ -88,9 +88,8 @@ bool TSearchFile::listFolder(const QString& folder, const QString& mask)
     if (folder.isEmpty())
         return true;
     const QString prefix = Platform::joinPath(folder, QString());
-    const Platform::FolderListing listing = m_searchDir->takeListing(folder);
     Platform::FileFind find;
-    for (bool found = find.findFirst(prefix + mask, listing); found; found = find.findNext()) {
+    for (bool found = find.findFirst(prefix + mask, m_searchDir->takeListing(folder)); found; found = find.findNext()) {
         const QString& name = find.name();
         if (name != QLatin1String(".") && name != QLatin1String("..")) {
             const TSearchFileData data(find);
