@@ -11,8 +11,9 @@
 
 // The rows of a list box: one text each. Sorted, a row stands where a file manager would show
 // it: letter case ignored, numbers by their value, by the rules of the user's language, and a
-// path part by part, so the rows below a folder follow the folder's own row directly. Rows that
-// compare equal keep the order they came in; nothing removes duplicates.
+// path part by part, so the rows below a folder follow the folder's own row directly. A name
+// that is not UTF-8 sorts as it reads. Rows that compare equal keep the order they came in;
+// nothing removes duplicates.
 class TListBoxModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -38,32 +39,60 @@ public:
     void add(const QStringList& texts);
     void clear();
 
-    // Whether a sorts before b.
-    bool lessThan(const QString& a, const QString& b);
+    // Whether a sorts before b, worked out from the two texts alone.
+    bool lessThan(const QString& a, const QString& b) const;
 
 private:
-    // A folder part of the rows' paths, shared by every row below it. Its chain runs from the
-    // first part of the path to itself.
+    struct Row;
+    // A folder part of the rows' paths, shared by every row below it; folders whose names
+    // compare equal (they differ in letter case only) are one, so what lies below them
+    // interleaves as their paths compare. Every name directly in a folder, its rows' last parts
+    // and its sub-folders, has a rank there: names compare as their ranks do, so rows are
+    // ordered by whole numbers and no row keeps a collation key.
     struct Folder
     {
-        QCollatorSortKey key;
-        std::vector<const Folder*> chain;
+        Folder(Folder* parent, std::vector<Folder*> chain, QCollatorSortKey key)
+            : parent(parent), chain(std::move(chain)), key(std::move(key))
+        {}
+
+        Folder* parent = nullptr;      // null for the top, where names without a separator are
+        std::vector<Folder*> chain;    // from the first part of the path to itself; empty at the top
+        QCollatorSortKey key;          // of its own name
+        std::vector<Folder*> children; // ordered by key
+        quint32 rank = 0;              // among the names in its parent
+        qsizetype rows = 0;            // rows directly in it
+        bool changed = false;          // has names not ranked yet
+        std::vector<Row*> unranked;    // its rows whose ranks are to be given
     };
     struct Row
     {
         QString text;
-        const Folder* folder; // null for a text without a separator
-        QCollatorSortKey key; // of the last part
+        Folder* folder;
+        quint32 rank;     // of its last part in its folder
+        bool readsAsText; // its text is what it reads as
     };
+    using RowIterator = std::vector<Row>::iterator;
+
     static bool rowLess(const Row& a, const Row& b);
-    Row rowOf(const QString& text);
-    const Folder* folderOf(QStringView path);
+    // Sorts rows stably; fast when they come in runs of one folder, as a folder search gives them.
+    static void sortRows(RowIterator first, RowIterator last);
+    // Merges two neighbouring sorted runs into one, stably.
+    static void mergeRuns(RowIterator first, RowIterator middle, RowIterator last);
+
+    // The rows for texts, their folders made and their ranks given, the ranks of the rows there
+    // are kept in step.
+    std::vector<Row> rowsOf(const QStringList& texts);
+    Folder* folderOf(QStringView path);
+    void markChanged(Folder* folder);
+    void rankChangedFolders();
 
     QCollator m_collator;
     std::vector<Row> m_rows;
     bool m_sorted = false;
+    Folder m_top;
     std::deque<Folder> m_folders;
-    QHash<QString, const Folder*> m_folderIndex;
-    const Folder* m_lastFolder = nullptr;
+    QHash<QString, Folder*> m_folderIndex;
+    std::vector<Folder*> m_changed;
+    Folder* m_lastFolder = nullptr;
     QString m_lastFolderPath;
 };

@@ -5,7 +5,10 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -113,6 +116,10 @@ bool matchesMask(QStringView name, QStringView mask)
 struct FileFind::Private
 {
     DIR* dir = nullptr;
+    FolderListing* keep = nullptr; // where the entries read are also kept
+    FolderListing replay;          // the entries gone through instead of reading the folder
+    qsizetype replayAt = -1;       // the next entry in replay; -1 when reading the folder
+    QByteArray folder;             // the folder's bytes
     QString mask;
     bool everyName = false; // the mask matches every name, so names are decoded only when asked for
     mutable QString name;
@@ -124,10 +131,27 @@ struct FileFind::Private
     const QString& decodedName() const
     {
         if (!nameDecoded) {
-            name = decodeFileName(rawName);
+            decodeInto(name, rawName);
             nameDecoded = true;
         }
         return name;
+    }
+
+    // Most names are ASCII: they go into the buffer of the name before, so a long listing
+    // does not allocate a name per entry.
+    static void decodeInto(QString& name, const QByteArray& bytes)
+    {
+        const qsizetype size = bytes.size();
+        for (qsizetype i = 0; i < size; ++i) {
+            if (static_cast<unsigned char>(bytes.at(i)) >= 0x80) {
+                name = decodeFileName(bytes);
+                return;
+            }
+        }
+        name.resize(size);
+        QChar* out = name.data();
+        for (qsizetype i = 0; i < size; ++i)
+            out[i] = QChar(char16_t(bytes.at(i)));
     }
 
     void closeDir()
@@ -137,23 +161,89 @@ struct FileFind::Private
         dir = nullptr;
     }
 
+    // Takes the folder and the mask of a pattern; false when it names no folder and mask.
+    bool takePattern(const QString& pattern)
+    {
+        const qsizetype separator = pattern.lastIndexOf(QLatin1Char('/'));
+        mask = pattern.mid(separator + 1);
+        if (mask.isEmpty())
+            return false;
+        const QString folderPath = separator < 0    ? QStringLiteral(".")
+                                   : separator == 0 ? QStringLiteral("/")
+                                                    : pattern.left(separator);
+        const auto encoded = encodeFileName(folderPath);
+        if (!encoded)
+            return false;
+        folder = *encoded;
+        everyName = mask == QLatin1String("*") || mask == QLatin1String("*.*");
+        return true;
+    }
+
+    // Takes a name into the buffer of the name before, as above.
+    void takeName(const char* raw, qsizetype length)
+    {
+        rawName.resize(length);
+        std::copy(raw, raw + length, rawName.data());
+        nameDecoded = false;
+    }
+
     bool advance()
     {
+        if (replayAt >= 0)
+            return advanceReplay();
         if (!dir)
             return false;
         while (const dirent* item = ::readdir(dir)) {
             const char* raw = item->d_name;
             if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
                 continue;
-            rawName = QByteArray(raw);
-            nameDecoded = false;
+            const qsizetype length = qsizetype(::strlen(raw));
+            if (keep) {
+                keep->m_entries.push_back(char(item->d_type));
+                keep->m_entries.append(raw, size_t(length) + 1);
+            }
+            takeName(raw, length);
             if (!everyName && !matchesMask(decodedName(), mask))
                 continue;
             type = item->d_type;
             entry.reset();
             return true;
         }
+        if (keep)
+            keep->m_complete = true;
         return false;
+    }
+
+    bool advanceReplay()
+    {
+        const std::string& entries = replay.m_entries;
+        while (size_t(replayAt) < entries.size()) {
+            const unsigned char kind = static_cast<unsigned char>(entries[size_t(replayAt)]);
+            const char* raw = entries.data() + replayAt + 1;
+            const qsizetype length = qsizetype(::strlen(raw));
+            replayAt += length + 2;
+            takeName(raw, length);
+            if (!everyName && !matchesMask(decodedName(), mask))
+                continue;
+            type = kind;
+            entry.reset();
+            return true;
+        }
+        return false;
+    }
+
+    // The entry found, read by its path when the folder is not open.
+    std::optional<FindEntry> readCurrent(const QString& name) const
+    {
+        if (dir)
+            return readEntry(::dirfd(dir), rawName.constData(), name);
+        if (replayAt < 0)
+            return std::nullopt;
+        QByteArray path = folder;
+        if (!path.endsWith('/'))
+            path.append('/');
+        path.append(rawName);
+        return readEntry(AT_FDCWD, path.constData(), name);
     }
 };
 
@@ -166,22 +256,32 @@ FileFind::~FileFind()
 
 bool FileFind::findFirst(const QString& pattern)
 {
+    return findFirst(pattern, static_cast<FolderListing*>(nullptr));
+}
+
+bool FileFind::findFirst(const QString& pattern, FolderListing* keep)
+{
     close();
-    const qsizetype separator = pattern.lastIndexOf(QLatin1Char('/'));
-    const QString mask = pattern.mid(separator + 1);
-    if (mask.isEmpty())
+    if (!d->takePattern(pattern))
         return false;
-    const QString folder = separator < 0    ? QStringLiteral(".")
-                           : separator == 0 ? QStringLiteral("/")
-                                            : pattern.left(separator);
-    const auto encodedFolder = encodeFileName(folder);
-    if (!encodedFolder)
-        return false;
-    d->dir = ::opendir(encodedFolder->constData());
+    d->dir = ::opendir(d->folder.constData());
     if (!d->dir)
         return false;
-    d->mask = mask;
-    d->everyName = mask == QLatin1String("*") || mask == QLatin1String("*.*");
+    d->keep = keep;
+    if (keep)
+        *keep = FolderListing();
+    return d->advance();
+}
+
+bool FileFind::findFirst(const QString& pattern, FolderListing listing)
+{
+    close();
+    if (!listing.isComplete())
+        return findFirst(pattern);
+    if (!d->takePattern(pattern))
+        return false;
+    d->replay = std::move(listing);
+    d->replayAt = 0;
     return d->advance();
 }
 
@@ -215,6 +315,10 @@ bool FileFind::findNext()
 void FileFind::close()
 {
     d->closeDir();
+    d->keep = nullptr;
+    d->replay = FolderListing();
+    d->replayAt = -1;
+    d->folder.clear();
     d->entry.reset();
     d->name.clear();
     d->nameDecoded = true;
@@ -241,8 +345,7 @@ bool FileFind::isFolder() const
 const FindEntry& FileFind::entry() const
 {
     if (!d->entry) {
-        if (d->dir)
-            d->entry = readEntry(::dirfd(d->dir), d->rawName.constData(), name());
+        d->entry = d->readCurrent(name());
         if (!d->entry) {
             // Gone between listing and reading: only the name is known.
             d->entry = FindEntry{};

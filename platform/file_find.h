@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 // Directory entries the way the program's file search sees them: a find over "folder/mask"
 // that hands out one matching entry at a time, with the entry's name, size, times and
@@ -46,6 +47,21 @@ struct FindEntry
 // Letter case is ignored for the ASCII letters only.
 bool matchesMask(QStringView name, QStringView mask);
 
+// The entries of one folder (names and kinds) as a find read them, kept so the folder can be
+// gone through again without reading it anew: a walk that first collects folders and then
+// lists them reads each folder once.
+class FolderListing
+{
+public:
+    // Whether it holds the folder's every entry, read to the end.
+    bool isComplete() const { return m_complete; }
+
+private:
+    friend class FileFind;
+    std::string m_entries; // per entry: its kind, its name's bytes, a zero byte
+    bool m_complete = false;
+};
+
 // One open find: the counterpart of FindFirstFile / FindNextFile / FindClose. A symbolic link
 // is reported with the data of what it points to (its own when it points nowhere) and the
 // SymbolicLink bit. "." and ".." are never reported.
@@ -62,6 +78,12 @@ public:
     // letter case ignored as in every mask. False when nothing matches, the folder cannot be
     // read, or the pattern ends in a separator.
     bool findFirst(const QString& pattern);
+    // As findFirst, also keeping every entry it reads from the folder in keep (whatever the
+    // mask); keep is complete once the find has gone to the end of the folder.
+    bool findFirst(const QString& pattern, FolderListing* keep);
+    // As findFirst, over the entries of a complete listing of the pattern's folder instead of
+    // reading the folder.
+    bool findFirst(const QString& pattern, FolderListing listing);
     // The entry named by the path exactly, wildcard characters included, as they are ordinary
     // characters of a name here. The root and a path ending in a separator name no entry.
     bool lookUp(const QString& path);

@@ -32,6 +32,7 @@ bool TSearchDir::Search()
     } busy(this);
 
     m_queue.clear();
+    m_listings.clear();
     bool Continue = true;
     bool IgnoreSubDir = false;
     {
@@ -49,8 +50,10 @@ bool TSearchDir::Search()
     while (!m_queue.empty()) {
         const QString folder = std::move(m_queue.front());
         m_queue.pop_front();
+        Platform::FolderListing listing;
         Platform::FileFind find;
-        for (bool found = find.findFirst(Platform::joinPath(folder, everything)); found; found = find.findNext()) {
+        for (bool found = find.findFirst(Platform::joinPath(folder, everything), m_keepListings ? &listing : nullptr);
+             found; found = find.findNext()) {
             if (!find.isFolder())
                 continue;
             const QString& name = find.name();
@@ -65,6 +68,8 @@ bool TSearchDir::Search()
             if (!IgnoreSubDir)
                 m_queue.push_back(path);
         }
+        if (listing.isComplete())
+            m_listings.insert(folder, std::move(listing));
     }
     return true;
 }

@@ -2,6 +2,9 @@
 
 #include "search_file_data.h"
 
+#include "file_find.h"
+
+#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -27,6 +30,13 @@ public:
     bool Search();
     bool Busy() const { return m_busy; }
 
+    // Keeps what each folder held as the walk read it, so an owner that lists the folders after
+    // the walk need not read them again. A listing is there only when its folder was read to
+    // the end; the next walk, or clearListings, drops them.
+    void setKeepListings(bool on) { m_keepListings = on; }
+    Platform::FolderListing takeListing(const QString& folder) { return m_listings.take(folder); }
+    void clearListings() { m_listings.clear(); }
+
 protected:
     virtual void DoFind(const QString& Name, const TSearchFileData& Data, bool& IgnoreSubDir, bool& Continue);
 
@@ -35,4 +45,6 @@ private:
     TSearchDirEvent m_onFind;
     std::deque<QString> m_queue;
     bool m_busy = false;
+    bool m_keepListings = false;
+    QHash<QString, Platform::FolderListing> m_listings;
 };

@@ -3,9 +3,28 @@
 #include "file_find.h"
 #include "paths.h"
 
+#include <algorithm>
+
+namespace {
+
+// Folder (ending in a separator) and name in one allocation of exactly their size: handlers
+// commonly keep every path they are given, and a large folder gives many.
+QString pathIn(const QString& prefix, const QString& name)
+{
+    QString path(prefix.size() + name.size(), Qt::Uninitialized);
+    QChar* out = path.data();
+    std::copy(prefix.cbegin(), prefix.cend(), out);
+    std::copy(name.cbegin(), name.cend(), out + prefix.size());
+    return path;
+}
+
+} // namespace
+
 TSearchFile::TSearchFile(QObject* owner) : QObject(owner), m_searchDir(new TSearchDir(this))
 {
     m_searchDir->setOnFind(bindEvent(this, &TSearchFile::SearchDirOnFind));
+    // Each folder is read once: the walk keeps what it read for the listing.
+    m_searchDir->setKeepListings(true);
 }
 
 void TSearchFile::DoFind(const QString& Name, const TSearchFileData& Data, bool& Continue)
@@ -42,6 +61,7 @@ bool TSearchFile::Search()
         ~Busy()
         {
             search->m_directoryList.clear();
+            search->m_searchDir->clearListings();
             search->m_busy = false;
         }
     } busy(this);
@@ -67,12 +87,13 @@ bool TSearchFile::listFolder(const QString& folder, const QString& mask)
     // No folder is no folder: not the root that "/" + mask would name.
     if (folder.isEmpty())
         return true;
+    const QString prefix = Platform::joinPath(folder, QString());
     Platform::FileFind find;
-    for (bool found = find.findFirst(Platform::joinPath(folder, mask)); found; found = find.findNext()) {
+    for (bool found = find.findFirst(prefix + mask, m_searchDir->takeListing(folder)); found; found = find.findNext()) {
         const QString& name = find.name();
         if (name != QLatin1String(".") && name != QLatin1String("..")) {
             const TSearchFileData data(find);
-            DoFind(Platform::joinPath(folder, name), data, m_continue);
+            DoFind(pathIn(prefix, name), data, m_continue);
         }
         if (!m_continue)
             return false;

@@ -1,3 +1,4 @@
+#include "file_names.h"
 #include "list_box_model.h"
 #include "standard_controls.h"
 #include "test_main.h"
@@ -12,6 +13,7 @@ private slots:
     void sortedOrder_data();
     void sortedOrder();
     void batchMergesLikeSingleAdditions();
+    void orderAgreesWithComparingPartByPart();
     void unsortedKeepsArrivalOrder();
     void listBoxReadsRowsByIndex();
 };
@@ -38,6 +40,17 @@ void TestListBox::sortedOrder_data()
     QTest::newRow("duplicates kept") << QStringList{"b", "a", "b", "a"} << QStringList{"a", "a", "b", "b"};
     QTest::newRow("equal but for case: first come first")
         << QStringList{"A.avi", "a.avi", "b"} << QStringList{"A.avi", "a.avi", "b"};
+    // Shift-JIS bytes travel escaped in the text; the rows sort as they read: あ, い, う.
+    const QString sjisA = Platform::decodeFileName("/d/\x82\xa0.avi");
+    const QString sjisU = Platform::decodeFileName("/d/\x82\xa4.avi");
+    const QString utf8I = QString::fromUtf8("/d/い.avi");
+    QTest::newRow("names not UTF-8 as they read")
+        << QStringList{sjisU, utf8I, sjisA} << QStringList{sjisA, utf8I, sjisU};
+    const QString sjisFolder = Platform::decodeFileName("/\x82\xa4/x.avi");
+    const QString utf8Folder = QString::fromUtf8("/い/y.avi");
+    const QString utf8Row = QString::fromUtf8("/あ");
+    QTest::newRow("folders not UTF-8 as they read")
+        << QStringList{sjisFolder, utf8Folder, utf8Row} << QStringList{utf8Row, utf8Folder, sjisFolder};
 }
 
 void TestListBox::sortedOrder()
@@ -54,6 +67,9 @@ void TestListBox::sortedOrder()
     batch.setSorted(true);
     batch.add(added);
     QCOMPARE(batch.texts(), expected);
+
+    for (qsizetype i = 1; i < expected.size(); ++i)
+        QVERIFY(!batch.lessThan(expected.at(i), expected.at(i - 1)));
 }
 
 void TestListBox::batchMergesLikeSingleAdditions()
@@ -84,6 +100,47 @@ void TestListBox::batchMergesLikeSingleAdditions()
     QCOMPARE(merged.texts(), singles.texts());
     for (int i = 1; i < merged.count(); ++i)
         QVERIFY(!merged.lessThan(merged.text(i), merged.text(i - 1)));
+}
+
+void TestListBox::orderAgreesWithComparingPartByPart()
+{
+    // Paths from parts that differ in case, numbers, accents, prefixes and bytes, relative and
+    // absolute, some twice; added in batches of every size and one by one into folders that
+    // already hold rows.
+    const QStringList folders{"Day", "day", "Day 2", "day10", "a",
+                              "A b", "sub", "é",     "e",     Platform::decodeFileName("\x82\xa0")};
+    const QStringList names{"a",           "A",          "a b", "a.avi", "Clip 2.avi",
+                            "clip 10.avi", "clip 1.avi", "é",   "e.avi", Platform::decodeFileName("\x82\xa2.avi"),
+                            "sub",         "Day"};
+    quint32 seed = 12345;
+    const auto next = [&seed](quint32 range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % range;
+    };
+    QStringList arrivals;
+    for (int i = 0; i < 500; ++i) {
+        QString path = next(4) == 0 ? QString() : QStringLiteral("/top");
+        for (quint32 depth = next(4); depth > 0; --depth)
+            path += (path.isEmpty() ? QString() : QStringLiteral("/")) + folders.at(next(quint32(folders.size())));
+        path += (path.isEmpty() ? QString() : QStringLiteral("/")) + names.at(next(quint32(names.size())));
+        arrivals << path;
+    }
+
+    TListBoxModel model;
+    model.setSorted(true);
+    for (qsizetype at = 0; at < arrivals.size();) {
+        const qsizetype size = std::min<qsizetype>(arrivals.size() - at, qsizetype(next(3) == 0 ? 1 : 2 + next(120)));
+        if (size == 1)
+            model.add(arrivals.at(at));
+        else
+            model.add(arrivals.mid(at, size));
+        at += size;
+    }
+
+    QStringList expected = arrivals;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&model](const QString& a, const QString& b) { return model.lessThan(a, b); });
+    QCOMPARE(model.texts(), expected);
 }
 
 void TestListBox::unsortedKeepsArrivalOrder()

@@ -1,10 +1,12 @@
 #include "file_find.h"
+#include "file_names.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 using namespace Platform;
@@ -53,6 +55,7 @@ private slots:
     void entryData();
     void sizeBeyondFourGigabytes();
     void symbolicLinks();
+    void keptListingIsGoneThroughWithoutReadingAgain();
     void unreadableFolderListsNothing();
     void attributesOfAPath();
     void localTimesInTwoSecondSteps_data();
@@ -253,6 +256,56 @@ void TestFileFind::symbolicLinks()
     // A link names what it points to: its size is the file's.
     QVERIFY(find.lookUp(path(QStringLiteral("real/file-link"))));
     QCOMPARE(find.entry().size, 3);
+}
+
+void TestFileFind::keptListingIsGoneThroughWithoutReadingAgain()
+{
+    writeFile(path(QStringLiteral("a.avi")), "12345");
+    writeFile(path(QStringLiteral("b.mp4")));
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("sub")));
+    QVERIFY(QFile::link(path(QStringLiteral("sub")), path(QStringLiteral("up"))));
+    // A name that is not UTF-8 comes back with its bytes.
+    const QByteArray shiftJis = QFile::encodeName(m_dir->path()) + "/\x82\xa0.avi";
+    const int fd = ::open(shiftJis.constData(), O_WRONLY | O_CREAT, 0644);
+    QVERIFY(fd >= 0);
+    ::close(fd);
+
+    FolderListing listing;
+    FileFind reading;
+    QStringList read;
+    for (bool found = reading.findFirst(path(QStringLiteral("*.avi")), &listing); found; found = reading.findNext())
+        read << reading.name();
+    QVERIFY(listing.isComplete());
+
+    // Changes after the read are not seen: the folder is not read again.
+    writeFile(path(QStringLiteral("later.avi")));
+    QHash<QString, std::pair<qint64, bool>> seen; // size, walkable folder
+    FileFind replay;
+    for (bool found = replay.findFirst(path(QStringLiteral("*")), listing); found; found = replay.findNext())
+        seen.insert(replay.name(), {replay.entry().size, replay.isFolder()});
+    QStringList before = namesFound(path(QStringLiteral("*")));
+    before.removeAll(QStringLiteral("later.avi"));
+    QCOMPARE(sorted(seen.keys()), sorted(before));
+    QCOMPARE(seen.value(QStringLiteral("a.avi")), std::make_pair(qint64(5), false));
+    QCOMPARE(seen.value(QStringLiteral("sub")), std::make_pair(qint64(0), true));
+    QCOMPARE(seen.value(QStringLiteral("up")), std::make_pair(qint64(0), false));
+    const QString escaped = decodeFileName(QByteArray("\x82\xa0.avi"));
+    QVERIFY(seen.contains(escaped));
+
+    // The mask applies to the kept entries as to the folder's.
+    QStringList masked;
+    for (bool found = replay.findFirst(path(QStringLiteral("*.avi")), listing); found; found = replay.findNext())
+        masked << replay.name();
+    QCOMPARE(sorted(masked), sorted(read));
+
+    // A listing not read to the end is not complete: the folder is read.
+    FolderListing partial;
+    QVERIFY(reading.findFirst(path(QStringLiteral("*")), &partial));
+    QVERIFY(!partial.isComplete());
+    QStringList fresh;
+    for (bool found = replay.findFirst(path(QStringLiteral("*")), partial); found; found = replay.findNext())
+        fresh << replay.name();
+    QVERIFY(fresh.contains(QStringLiteral("later.avi")));
 }
 
 void TestFileFind::unreadableFolderListsNothing()
