@@ -3,6 +3,9 @@
 #include "ui_main_form.h"
 
 #include "application.h"
+#include "dialogs.h"
+#include "drive_combo_box.h"
+#include "files.h"
 #include "fonts.h"
 #include "hint_window.h"
 #include "ini_file.h"
@@ -57,6 +60,7 @@ TMainForm1::TMainForm1(const QString& programFile, QWidget* parent)
     Framework::onEvent(ui->C2_00, &TMultiColComboBox::changed, this, &TMainForm1::C2_00Change);
     Framework::onEvent(ui->Button5, &TPCVFadeButton::clicked, this, &TMainForm1::Button5Click);
     Framework::onEvent(ui->Button10, &TPCVFadeButton::clicked, this, &TMainForm1::Button10Click);
+    Framework::onEvent(ui->Button11, &TPCVFadeButton::clicked, this, &TMainForm1::Button11Click);
     Framework::onEvent(ui->Button0, &QPushButton::clicked, this, &TMainForm1::Button0Click);
 
     // 2. The run state starts empty (the members above). 3. Files may be dropped anywhere on it.
@@ -211,6 +215,32 @@ void TMainForm1::Button0Click()
 void TMainForm1::Button10Click()
 {
     Button0Click();
+}
+
+void TMainForm1::Button11Click()
+{
+    // Media come and go while the program runs: the list is read at each press.
+    ui->DriveComboBox1->Update();
+    bool found = false;
+    for (int item = 0; item < ui->DriveComboBox1->count(); ++item) {
+        // Every drive is probed and the last match wins; a drive that cannot be examined is
+        // no medium.
+        try {
+            const QString candidate = Platform::joinPath(ui->DriveComboBox1->RootPath(item), QStringLiteral("VIDEO"));
+            if (Platform::folderExists(candidate)) {
+                ui->C1_03->setText(candidate);
+                found = true;
+            }
+        } catch (const std::exception&) {
+        }
+    }
+    if (found) {
+        Button0Click();
+        return;
+    }
+    Framework::showMessage(
+        QString::fromUtf8("外部メディアがPCに差し込まれていないか,外部メディア内にVIDEOフォルダが存在しま"
+                          "せん。\nご確認の上,もう一度実行して下さい。"));
 }
 
 void TMainForm1::closeEvent(QCloseEvent* event)

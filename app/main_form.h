@@ -47,6 +47,9 @@ public:
     // The conversion run, and the start button that leads into it.
     void Button0Click();
     void Button10Click();
+    // Converts straight onto a medium: the last drive whose top folder holds VIDEO becomes
+    // the save folder.
+    void Button11Click();
     // Whether a conversion run is going on.
     bool Running() const { return m_run != nullptr; }
 

@@ -1,0 +1,170 @@
+// Converting straight onto a medium: which drive counts, what the user sees without one, and a
+// real run into the medium's VIDEO folder.
+#include "browse_edit.h"
+#include "command_lines.h"
+#include "conversion_run.h"
+#include "drives.h"
+#include "fade_button.h"
+#include "main_form.h"
+#include "media.h"
+#include "multi_col_combo.h"
+#include "program_folder.h"
+#include "recorders.h"
+#include "standard_controls.h"
+#include "test_main.h"
+
+#include <QtTest>
+
+#include <sys/mount.h>
+
+namespace {
+
+const char* const kNoMedium = "外部メディアがPCに差し込まれていないか,外部メディア内にVIDEOフォルダが存在しません。\n"
+                              "ご確認の上,もう一度実行して下さい。";
+
+// The main window over a drive list the test makes: each drive a folder in a temporary folder.
+struct Fixture
+{
+    Fixture()
+    {
+        program.writeProfile();
+        form = std::make_unique<TMainForm1>(program.programFile());
+        form->setCommandLine({program.programFile()});
+        form->findChild<TMultiColComboBox*>(QStringLiteral("C2_00"))->setItemIndex(1);
+        form->C2_00Change();
+        saveFolder()->setText(QStringLiteral("/home/u/out"));
+        Platform::setDriveSource([this] { return drives; });
+    }
+    ~Fixture() { Platform::setDriveSource({}); }
+
+    QString drive(const QString& name, const QStringList& folders = {}, const QStringList& files = {})
+    {
+        const QString root = media.filePath(name);
+        QDir().mkpath(root);
+        for (const QString& folder : folders)
+            QDir().mkpath(root + QLatin1Char('/') + folder);
+        for (const QString& file : files) {
+            QFile touched(root + QLatin1Char('/') + file);
+            touched.open(QIODevice::WriteOnly);
+        }
+        drives.append({root, name});
+        return root;
+    }
+    TLMDBrowseEdit* saveFolder() { return form->findChild<TLMDBrowseEdit*>(QStringLiteral("C1_03")); }
+    // The button as listed rows leave it; with no rows the run that follows does nothing.
+    void press()
+    {
+        auto* button = form->findChild<TPCVFadeButton*>(QStringLiteral("Button11"));
+        button->setEnabled(true);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    ProgramFolder program;
+    QTemporaryDir media;
+    QList<Platform::Drive> drives;
+    std::unique_ptr<TMainForm1> form;
+    ModalBoxRecorder boxes;
+    BeepCounter beeps;
+};
+
+} // namespace
+
+class TestMediaTransfer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void whichDriveCounts_data();
+    void whichDriveCounts();
+    void convertsOntoTheMedium();
+    void mediumMountedWhileRunning();
+};
+
+void TestMediaTransfer::whichDriveCounts_data()
+{
+    // Each drive: its VIDEO folder ("V"), VIDEO deeper down ("deep"), a file named VIDEO ("file"),
+    // a root that is gone ("gone"), or nothing ("-").
+    QTest::addColumn<QStringList>("drives");
+    QTest::addColumn<int>("chosen"); // the drive whose VIDEO becomes the save folder, or -1
+
+    QTest::newRow("the last of several") << QStringList{"V", "-", "V", "-"} << 2;
+    QTest::newRow("one only") << QStringList{"-", "V"} << 1;
+    QTest::newRow("below the top level does not count") << QStringList{"deep", "V", "deep"} << 1;
+    QTest::newRow("a file named VIDEO does not count") << QStringList{"V", "file"} << 0;
+    QTest::newRow("a drive that cannot be examined is skipped") << QStringList{"V", "gone"} << 0;
+    QTest::newRow("none") << QStringList{"deep", "file", "-", "gone"} << -1;
+    QTest::newRow("no drives at all") << QStringList{} << -1;
+}
+
+void TestMediaTransfer::whichDriveCounts()
+{
+    QFETCH(QStringList, drives);
+    QFETCH(int, chosen);
+    Fixture f;
+    QStringList roots;
+    for (int i = 0; i < drives.size(); ++i) {
+        const QString name = QStringLiteral("drive%1").arg(i);
+        const QString kind = drives.at(i);
+        if (kind == QLatin1String("V"))
+            roots << f.drive(name, {QStringLiteral("VIDEO")});
+        else if (kind == QLatin1String("deep"))
+            roots << f.drive(name, {QStringLiteral("PSP/VIDEO")});
+        else if (kind == QLatin1String("file"))
+            roots << f.drive(name, {}, {QStringLiteral("VIDEO")});
+        else if (kind == QLatin1String("gone")) {
+            roots << f.media.filePath(name);
+            f.drives.append({roots.last(), name});
+        } else
+            roots << f.drive(name);
+    }
+    f.press();
+    if (chosen < 0) {
+        QCOMPARE(f.boxes.texts(), QStringList{QString::fromUtf8(kNoMedium)});
+        QCOMPARE(f.beeps.count(), 1);
+        QCOMPARE(f.saveFolder()->Text(), QStringLiteral("/home/u/out"));
+        return;
+    }
+    // The list is empty, so the run that follows does nothing; the save folder stays on the medium.
+    QVERIFY(f.boxes.texts().isEmpty());
+    QCOMPARE(f.saveFolder()->Text(), roots.at(chosen) + QStringLiteral("/VIDEO"));
+}
+
+void TestMediaTransfer::convertsOntoTheMedium()
+{
+    setRunPauseMilliseconds(0);
+    Fixture f;
+    QTemporaryDir clips;
+    const QString clip = clips.filePath(QStringLiteral("trip.avi"));
+    const QString failure = makeTestClip(clip, 2);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    f.drive(QStringLiteral("card"), {QStringLiteral("VIDEO")});
+    const QString video = f.media.filePath(QStringLiteral("card/VIDEO"));
+    f.form->DropFiles({clip});
+    f.form->show();
+    f.press();
+    QVERIFY(f.form->isEnabled());
+    QCOMPARE(f.saveFolder()->Text(), video);
+    const ProbedMedia probed = probeMedia(video + QStringLiteral("/trip.mp4"));
+    QVERIFY2(probed.error.isEmpty(), qPrintable(probed.error));
+    QCOMPARE(probed.size(), QStringLiteral("960x720"));
+    QVERIFY(f.boxes.texts().isEmpty());
+}
+
+void TestMediaTransfer::mediumMountedWhileRunning()
+{
+    Fixture f;
+    Platform::setDriveSource({}); // the system's own mount table
+    QTemporaryDir mountPoint;
+    f.press();
+    QCOMPARE(f.boxes.texts(), QStringList{QString::fromUtf8(kNoMedium)});
+    if (::mount("kavetta-card", QFile::encodeName(mountPoint.path()).constData(), "tmpfs", 0, "size=1m") != 0)
+        QSKIP("mounting a file system is not permitted here");
+    QDir(mountPoint.path()).mkdir(QStringLiteral("VIDEO"));
+    f.boxes.clear();
+    f.press();
+    ::umount(QFile::encodeName(mountPoint.path()).constData());
+    QVERIFY(f.boxes.texts().isEmpty());
+    QCOMPARE(f.saveFolder()->Text(), mountPoint.path() + QStringLiteral("/VIDEO"));
+}
+
+KAVETTA_TEST_MAIN(TestMediaTransfer)
+#include "test_media_transfer.moc"
