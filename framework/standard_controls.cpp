@@ -1,5 +1,7 @@
 #include "standard_controls.h"
 
+#include <QProxyStyle>
+#include <QSlider>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -144,3 +146,35 @@ void TListBox::setItemHeight(int height)
     m_itemHeight = height;
     doItemsLayout();
 }
+
+namespace {
+
+// The application's style with one track bar's thumb length replaced.
+class ThumbLengthStyle : public QProxyStyle
+{
+public:
+    explicit ThumbLengthStyle(int length) : m_length(length) {}
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_SliderLength)
+            return m_length;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+private:
+    int m_length;
+};
+
+} // namespace
+
+namespace Framework {
+
+void setThumbLength(QSlider* trackBar, int length)
+{
+    auto* style = new ThumbLengthStyle(length);
+    style->setParent(trackBar);
+    trackBar->setStyle(style);
+}
+
+} // namespace Framework

@@ -112,3 +112,13 @@ private:
     TListBoxModel* m_items;
     int m_itemHeight = 13;
 };
+
+class QSlider;
+
+namespace Framework {
+
+// Gives a track bar a thumb of the given length along its groove (the toolkit's style decides
+// the rest of its look).
+void setThumbLength(QSlider* trackBar, int length);
+
+} // namespace Framework

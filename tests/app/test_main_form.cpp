@@ -154,15 +154,15 @@ void TestMainForm::controls_data()
     row("TrackBar2", "Panel5", {64, 220, 284, 30}, "", " 動画のｻｲｽﾞ");
     row("Bevel1", "Panel5", {168, 16, 4, 173}, "", "");
     row("Bevel2", "Panel5", {8, 201, 345, 4}, "", "");
-    row("L5_00", "Panel5", at(8, 172), "動画ﾌﾚｰﾑﾚｰﾄ", "");
-    row("L5_01", "Panel5", at(92, 172), "動画ﾋﾞｯﾄﾚｰﾄ", "");
-    row("L5_02", "Panel5", at(184, 172), "音声ｻﾝﾌﾟﾙﾚｰﾄ", "");
-    row("L5_03", "Panel5", at(288, 172), "音声ﾋﾞｯﾄﾚｰﾄ", "");
-    row("L5_04", "Panel5", at(32, 184), "(fps)", "");
-    row("L5_05", "Panel5", at(108, 184), "(kbps)", "");
-    row("L5_06", "Panel5", at(212, 184), "(Hz)", "");
-    row("L5_07", "Panel5", at(304, 184), "(kbps)", "");
-    row("L5_08", "Panel5", at(32, 236), "ｻｲｽﾞ-", "");
+    row("L2_03_01", "Panel5", at(8, 172), "動画ﾌﾚｰﾑﾚｰﾄ", "");
+    row("ShadowLabel4", "Panel5", at(92, 172), "動画ﾋﾞｯﾄﾚｰﾄ", "");
+    row("ShadowLabel5", "Panel5", at(184, 172), "音声ｻﾝﾌﾟﾙﾚｰﾄ", "");
+    row("ShadowLabel6", "Panel5", at(288, 172), "音声ﾋﾞｯﾄﾚｰﾄ", "");
+    row("ShadowLabel2", "Panel5", at(32, 184), "(fps)", "");
+    row("ShadowLabel7", "Panel5", at(108, 184), "(kbps)", "");
+    row("ShadowLabel8", "Panel5", at(212, 184), "(Hz)", "");
+    row("ShadowLabel9", "Panel5", at(304, 184), "(kbps)", "");
+    row("ShadowLabel3", "Panel5", at(32, 236), "ｻｲｽﾞ-", "");
     row("Label2", "Panel5", at(182, 18), "48000Hz", "");
     row("Label3", "Panel5", at(182, 84), "44100Hz", "");
     row("Label4", "Panel5", at(182, 147), "24000Hz", "");
@@ -267,7 +267,7 @@ void TestMainForm::dragRule_data()
     QTest::newRow("Panel1") << false;
     QTest::newRow("Panel5") << false;
     QTest::newRow("Panel0") << false;
-    QTest::newRow("L5_00") << false; // a caption on a panel belongs to the panel
+    QTest::newRow("L2_03_01") << false; // a caption on a panel belongs to the panel
     QTest::newRow("ListBox1") << false;
 }
 
