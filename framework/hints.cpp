@@ -55,7 +55,6 @@ void THintWindow::ActivateHint(QRect rect, const QString& hint)
     }
     setGeometry(rect);
     show();
-    raise();
     update();
 }
 
