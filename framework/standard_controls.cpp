@@ -1,9 +1,9 @@
 #include "standard_controls.h"
 
-#include <QProxyStyle>
-#include <QSlider>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QSlider>
 #include <QStyledItemDelegate>
 
 namespace {

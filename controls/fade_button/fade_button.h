@@ -29,6 +29,7 @@ class TPCVFadeButton : public QWidget
     Q_PROPERTY(int Speed READ Speed WRITE setSpeed)
     Q_PROPERTY(bool ShowBorder READ ShowBorder WRITE setShowBorder)
     Q_PROPERTY(int BorderHeight READ BorderHeight WRITE setBorderHeight)
+    Q_PROPERTY(int Tag READ Tag WRITE setTag)
 public:
     explicit TPCVFadeButton(QWidget* parent = nullptr);
     ~TPCVFadeButton() override;
@@ -63,6 +64,10 @@ public:
     void setShowBorder(bool on);
     int BorderHeight() const { return m_borderHeight; }
     void setBorderHeight(int height);
+
+    // A number the windows keep on the button as a mark; the button does nothing with it.
+    int Tag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
 
     // What is shown now.
     TColor FaceColor() const { return m_faceColor; }
@@ -116,4 +121,5 @@ private:
     std::optional<QColor> m_savedCaptionColor;
     QTimer m_fadeTimer;
     bool m_pressed = false;
+    int m_tag = 0;
 };
