@@ -13,6 +13,7 @@
 #include "shell.h"
 #include "standard_controls.h"
 
+#include <QCheckBox>
 #include <QLabel>
 
 TMainForm1* MainForm1 = nullptr;
@@ -47,6 +48,8 @@ TMainForm1::TMainForm1(const QString& programFile, QWidget* parent)
     for (TShadowLabel* label : shadowLabels)
         label->Highlight()->setVisible(false);
     Framework::setThumbLength(ui->TrackBar1, 30);
+    // The blank start of the thumbnail option's caption is the room of the seconds field.
+    Framework::startTextAfter(ui->CheckBox2, ui->SpinEdit1->geometry().right() + 4);
 
     // Every hint of the program: a rounded khaki box with bold white text over a gray shadow.
     m_appHint = new TAppHint(this);

@@ -1,9 +1,12 @@
 #include "standard_controls.h"
 
+#include <QCheckBox>
+#include <QMap>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QSlider>
+#include <QStyleOptionButton>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -149,22 +152,31 @@ void TListBox::setItemHeight(int height)
 
 namespace {
 
-// The application's style with one track bar's thumb length replaced.
-class ThumbLengthStyle : public QProxyStyle
+// The application's style with some of its measures replaced for one control.
+class MetricStyle : public QProxyStyle
 {
 public:
-    explicit ThumbLengthStyle(int length) : m_length(length) {}
+    explicit MetricStyle(QMap<QStyle::PixelMetric, int> metrics) : m_metrics(std::move(metrics)) {}
 
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
     {
-        if (metric == PM_SliderLength)
-            return m_length;
+        const auto found = m_metrics.constFind(metric);
+        if (found != m_metrics.constEnd())
+            return *found;
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
 
 private:
-    int m_length;
+    QMap<QStyle::PixelMetric, int> m_metrics;
 };
+
+void replaceMetric(QWidget* widget, QStyle::PixelMetric metric, int value)
+{
+    QMap<QStyle::PixelMetric, int> metrics{{metric, value}};
+    auto* style = new MetricStyle(metrics);
+    style->setParent(widget);
+    widget->setStyle(style);
+}
 
 } // namespace
 
@@ -172,9 +184,24 @@ namespace Framework {
 
 void setThumbLength(QSlider* trackBar, int length)
 {
-    auto* style = new ThumbLengthStyle(length);
-    style->setParent(trackBar);
-    trackBar->setStyle(style);
+    replaceMetric(trackBar, QStyle::PM_SliderLength, length);
+}
+
+void startTextAfter(QCheckBox* checkBox, int x)
+{
+    QStyleOptionButton option;
+    option.initFrom(checkBox);
+    option.text = checkBox->text();
+    const QRect contents = checkBox->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, checkBox);
+    const QString text = checkBox->text();
+    qsizetype blanks = 0;
+    while (blanks < text.size() && text[blanks] == QLatin1Char(' '))
+        ++blanks;
+    const int start = checkBox->x() + contents.left() + checkBox->fontMetrics().horizontalAdvance(text.left(blanks));
+    if (start >= x)
+        return;
+    const int spacing = checkBox->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, checkBox);
+    replaceMetric(checkBox, QStyle::PM_CheckBoxLabelSpacing, spacing + x - start);
 }
 
 } // namespace Framework
