@@ -118,11 +118,17 @@ void TPCVFadeButton::MouseLeave()
 
 void TPCVFadeButton::Animate()
 {
-    const FadeSteps::ChannelStep face = FadeSteps::stepColor(m_faceColor, m_fadeDelta, false, m_color, m_destColor);
-    m_faceColor = face.color;
-    if (face.stop)
+    const TColor face = m_faceColor;
+    const TColor frame = m_frameColor;
+    const FadeSteps::ChannelStep step = FadeSteps::stepColor(m_faceColor, m_fadeDelta, false, m_color, m_destColor);
+    m_faceColor = step.color;
+    if (step.stop)
         m_fadeTimer.stop();
     m_frameColor = FadeSteps::stepColor(m_frameColor, m_fadeDelta, true, m_borderColor, m_borderDestColor).color;
+    // A tick that changed nothing is followed only by more such ticks (a Step of 0 set during
+    // a fade, say): the fade has nowhere to go, so its timer stops rather than run for ever.
+    if (m_faceColor == face && m_frameColor == frame)
+        m_fadeTimer.stop();
     update();
 }
 

@@ -200,6 +200,24 @@ private slots:
         QCOMPARE(button.FrameColor(), clBlack); // the frame changes at that tick, whatever the step
     }
 
+    void fadeThatCannotMoveStops()
+    {
+        // Step set to 0 during a hover fade: the fade back from the middle would tick for ever
+        // without a change; it stops at its first idle tick and the colours stay.
+        TPCVFadeButton button;
+        makeProgramButton(button, kTitleColor, kTitleDest, true);
+        button.MouseMove(Qt::NoModifier, 5, 5);
+        for (int i = 0; i < 3; ++i)
+            button.Animate();
+        button.setStep(0);
+        button.MouseLeave();
+        QVERIFY(button.FadeTimer().isActive());
+        button.Animate();
+        QVERIFY(!button.FadeTimer().isActive());
+        QCOMPARE(button.FaceColor(), RGB(178, 178, 95));
+        QCOMPARE(button.FrameColor(), clBlack);
+    }
+
     void speedZeroNeverTicks()
     {
         TPCVFadeButton button;
