@@ -5,6 +5,8 @@
 #include <QPainter>
 
 static TAppHint* s_activeAppHint = nullptr;
+// The component whose handlers the application's hint events call.
+static TAppHint* s_handlingAppHint = nullptr;
 
 TAppHint::TAppHint(QObject* parent) : QObject(parent)
 {
@@ -19,6 +21,12 @@ TAppHint::~TAppHint()
 {
     if (s_activeAppHint == this)
         s_activeAppHint = nullptr;
+    // The application must not call into a component that is gone.
+    if (s_handlingAppHint == this) {
+        THints::instance().OnHint = nullptr;
+        THints::instance().OnShowHint = nullptr;
+        s_handlingAppHint = nullptr;
+    }
 }
 
 TAppHint* TAppHint::ActiveAppHint()
@@ -33,6 +41,7 @@ void TAppHint::Loaded()
     hints.recreateHintWindow();
     hints.OnHint = [this] { DoHint(this); };
     hints.OnShowHint = [this](QString& hintStr, bool& canShow, THintInfo& info) { ShowHint(hintStr, canShow, info); };
+    s_handlingAppHint = this;
 }
 
 void TAppHint::setFont(const QFont& font)

@@ -294,10 +294,14 @@ private slots:
         QCOMPARE(hint->render().pixelColor(0, 0), QColor(Qt::red));
         QCOMPARE(painted, hint->size());
 
-        // With no component alive, the window erases and paints nothing.
+        // With no component alive, the window erases and paints nothing, and the application's
+        // hints go on without calling into the component that is gone.
         appHint.reset();
         QVERIFY(!TAppHint::ActiveAppHint());
         QCOMPARE(hint->render().pixelColor(3, 3), kBlack);
+        THints::instance().pointerOver(hinted.second, hinted.over(hinted.second));
+        THints::instance().pauseElapsed();
+        QCOMPARE(shownHint()->geometry().topLeft(), THints::defaultHintPos(hinted.over(hinted.second)));
     }
 };
 
