@@ -4,7 +4,6 @@
 #include <QList>
 #include <QPoint>
 #include <QRect>
-
 #include <QSize>
 
 #include <initializer_list>
@@ -12,9 +11,9 @@
 class QBrush;
 class QFont;
 class QImage;
+class QPainter;
 class QPen;
 class QRegion;
-class QPainter;
 class QString;
 
 // The 3-D look of a one-pixel edge, shared by panels and the controls.
@@ -62,7 +61,7 @@ namespace Framework {
 
 // A rectangle as the windows draw it: `rect` spans the pixels left..right-1 and top..bottom-1;
 // the brush fills them less the last column and row, then the pen is centred on the outline
-// through the outermost pixels, so a wide pen reaches half outside. A pen of Qt::NoPen style
+// through the outermost pixels, so a pen of width w reaches w div 2 pixels outside. A pen of Qt::NoPen style
 // draws no outline (leaving the last column and row unfilled); Qt::NoBrush fills nothing.
 void drawRectangle(QPainter& painter, const QRect& rect, const QPen& pen, const QBrush& brush);
 
@@ -96,7 +95,7 @@ struct TextLine
     int underlined = -1;
 };
 
-// Lays text out in rect with the given flags, using the painter's font: lines end at line
+// Lays text out in rect with the given flags and font: lines end at line
 // breaks and, with DT_WORDBREAK, before the word that would cross the right edge; tabs expand
 // to every eighth average character width with DT_EXPANDTABS; "&" marks the next character
 // as the access key and "&&" shows one "&" unless DT_NOPREFIX; an end or path ellipsis
@@ -121,7 +120,7 @@ QImage gradientImage(QSize size, const QColor& first, const QColor& last, bool v
 // so the outline runs along the region's edge.
 QList<int> roundCornerInsets(int ellipseWidth, int ellipseHeight);
 
-// The window shape of a rounded rectangle spanning left..right-1 and top..bottom-1.
+// The window shape of a rounded rectangle spanning the pixels of rect.
 QRegion roundRectRegion(const QRect& rect, int ellipseWidth, int ellipseHeight);
 
 // The outline of a rounded rectangle spanning the pixels of rect, in the pen colour.

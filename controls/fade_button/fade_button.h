@@ -3,6 +3,7 @@
 #include "colors.h"
 
 #include <QColor>
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
 

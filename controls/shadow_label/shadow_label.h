@@ -50,8 +50,6 @@ class TShadowLabel : public QWidget
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
     Q_PROPERTY(QColor FontColor READ FontColor WRITE setFontColor)
-    Q_PROPERTY(QColor ShadowColor READ ShadowColor WRITE setShadowColor)
-    Q_PROPERTY(bool RightJustify READ RightJustify WRITE setRightJustify)
     Q_PROPERTY(int Alignment READ Alignment WRITE setAlignment)
     Q_PROPERTY(int Layout READ Layout WRITE setLayout)
     Q_PROPERTY(bool AutoSize READ AutoSize WRITE setAutoSize)
@@ -76,13 +74,10 @@ public:
     // The colour of the label's font, in which the text is drawn.
     QColor FontColor() const { return m_fontColor; }
     void setFontColor(const QColor& color);
-    // The colour of the Shadow copy.
-    QColor ShadowColor() const { return m_shadow->Color(); }
-    void setShadowColor(const QColor& color) { m_shadow->setColor(color); }
-    bool RightJustify() const { return m_alignment == taRightJustify; }
-    void setRightJustify(bool on) { setAlignment(on ? taRightJustify : taLeftJustify); }
+    // A TAlignment.
     int Alignment() const { return m_alignment; }
     void setAlignment(int alignment);
+    // A ShadowText::TTextLayout.
     int Layout() const { return m_layout; }
     void setLayout(int layout);
     bool AutoSize() const { return m_autoSize; }

@@ -28,8 +28,8 @@ Split splitForThreeColors(const QString& text);
 // a run of one character has the start colour.
 QColor runColor(const QColor& start, const QColor& end, int k, int n);
 
-// One piece of gradient text: its characters, each with its colour, and whether it is a lone
-// character that takes the rest of the line.
+// One piece of gradient text, coloured from its start colour to its end colour; a piece of one
+// character is drawn in its start colour over the rest of the line.
 struct Run
 {
     QString text;

@@ -334,6 +334,15 @@ void TestMainForm::buttonsHintsAndCaptionsTakeTheWindowsValues()
     QCOMPARE(THints::instance().HintHidePause(), 2500);
     QCOMPARE(THints::instance().HintShortPause(), 0);
 
+    // A window at rest keeps no timer of its buttons or of the hints running.
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QApplication::processEvents();
+    for (TPCVFadeButton* button : form.findChildren<TPCVFadeButton*>())
+        QVERIFY2(!button->FadeTimer().isActive(), qPrintable(button->objectName()));
+    QVERIFY(!THints::instance().pauseTimer().isActive());
+    QVERIFY(!THints::instance().hideTimer().isActive());
+
     // The sample-rate bar's thumb is 30 pixels long.
     auto* bar = form.findChild<QSlider*>(QStringLiteral("TrackBar1"));
     QCOMPARE(bar->style()->pixelMetric(QStyle::PM_SliderLength, nullptr, bar), 30);
