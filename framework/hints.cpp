@@ -201,7 +201,8 @@ bool THints::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress:
     case QEvent::KeyPress:
     case QEvent::Wheel:
-        if (watched->isWindowType())
+        // A press or a key ends what the pointer was resting for, on a window or a widget.
+        if (m_pauseTimer.isActive() || m_hideTimer.isActive() || m_hintControl)
             cancelHint();
         break;
     case QEvent::Leave:
