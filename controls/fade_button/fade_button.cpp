@@ -58,6 +58,9 @@ void TPCVFadeButton::setSpeed(int speed)
 {
     m_speed = speed;
     m_fadeTimer.setInterval(std::max(0, speed));
+    // A timer of no interval never ticks here (Qt's would tick without pause).
+    if (speed <= 0)
+        m_fadeTimer.stop();
 }
 
 void TPCVFadeButton::setShowBorder(bool on)

@@ -227,6 +227,13 @@ private slots:
         QVERIFY(!button.FadeTimer().isActive());
         QCOMPARE(button.FaceColor(), kTitleColor);
         QCOMPARE(button.CaptionColor(), kYellow); // the caption still changes
+        // Set to 0 during a fade, it stops the ticks there.
+        button.setSpeed(12);
+        button.MouseLeave();
+        button.MouseMove(Qt::NoModifier, 5, 5);
+        QVERIFY(button.FadeTimer().isActive());
+        button.setSpeed(0);
+        QVERIFY(!button.FadeTimer().isActive());
     }
 
     void switchingAtOnceAndTheCaptionMemory()
