@@ -14,9 +14,12 @@
 #include "presets.h"
 #include "search_file.h"
 #include "settings.h"
+#include "shadow_label.h"
 #include "shell.h"
+#include "standard_controls.h"
 
 #include <QCloseEvent>
+#include <QCheckBox>
 #include <QLabel>
 
 TMainForm1* MainForm1 = nullptr;
@@ -46,10 +49,27 @@ TMainForm1::TMainForm1(const QString& programFile, QWidget* parent)
                             static_cast<QWidget*>(ui->Button0), static_cast<QWidget*>(ui->DriveComboBox1)})
         hidden->hide();
 
+    // The setting captions show their shadow only: the highlight copy is off.
+    const auto shadowLabels = findChildren<TShadowLabel*>();
+    for (TShadowLabel* label : shadowLabels)
+        label->Highlight()->setVisible(false);
+    Framework::setThumbLength(ui->TrackBar1, 30);
+    // The blank start of the thumbnail option's caption is the room of the seconds field.
+    Framework::startTextAfter(ui->CheckBox2, ui->SpinEdit1->geometry().right() + 4);
+
+    // Every hint of the program: a rounded khaki box with bold white text over a gray shadow.
     m_appHint = new TAppHint(this);
-    m_appHint->setBrushColor(QColor(192, 192, 131));
-    m_appHint->setFontColor(Qt::white);
+    m_appHint->setHintStyle(hsRoundRect);
+    m_appHint->setBrush(QBrush(QColor(192, 192, 131), Qt::SolidPattern));
+    m_appHint->setBGColor(Qt::black);
     m_appHint->setFont(Framework::pixelFont(QString::fromUtf8("ＭＳ Ｐゴシック"), 16, true));
+    m_appHint->setFontColor(Qt::white);
+    m_appHint->setShadowColor(QColor(128, 128, 128));
+    m_appHint->setShadowVisible(true);
+    m_appHint->setHintPause(500);
+    m_appHint->setHintHidePause(2500);
+    m_appHint->setHintShortPause(0);
+    m_appHint->Loaded();
 
     Framework::onEvent(ui->Button1, &TPCVFadeButton::clicked, this, &TMainForm1::Button1Click);
     Framework::onEvent(ui->Button2, &TPCVFadeButton::clicked, this, &TMainForm1::Button2Click);

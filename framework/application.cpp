@@ -3,6 +3,7 @@
 #include "dialogs.h"
 #include "exceptions.h"
 #include "fonts.h"
+#include "hints.h"
 
 #include <QWidget>
 
@@ -10,6 +11,8 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QString::fromLatin1(Framework::kApplicationTitle));
     Framework::installFontSubstitutes();
+    // Every hint of the program goes through the application's own hint machinery.
+    THints::instance();
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)

@@ -18,12 +18,19 @@ void installFontSubstitutes()
     QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("DejaVu Sans")});
 }
 
+QFont fittedFont(const QFont& font)
+{
+    QFont fitted = font;
+    fitted.setStretch(font.family() == QString::fromUtf8("ＭＳ Ｐゴシック") ? kGothicStretch : int(QFont::Unstretched));
+    return fitted;
+}
+
 QFont pixelFont(const QString& family, int pixelSize, bool bold)
 {
     QFont font(family);
     font.setPixelSize(pixelSize);
     font.setBold(bold);
-    return font;
+    return fittedFont(font);
 }
 
 void usePixelSizes(QWidget* root)
@@ -36,10 +43,9 @@ void usePixelSizes(QWidget* root)
         if (!widget->testAttribute(Qt::WA_SetFont))
             continue;
         QFont font = widget->font();
-        if (font.pointSize() > 0) {
+        if (font.pointSize() > 0)
             font.setPixelSize(font.pointSize());
-            widget->setFont(font);
-        }
+        widget->setFont(fittedFont(font));
     }
 }
 

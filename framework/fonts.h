@@ -11,6 +11,15 @@ namespace Framework {
 // with IPAPGothic and "Tahoma" with Wine's Tahoma-metric font, both falling back to DejaVu Sans.
 void installFontSubstitutes();
 
+// IPAPGothic's half-width letters and digits are wider than those of the face the windows were
+// laid out for, so its text ran into its neighbours; the face is drawn narrower by this stretch
+// (in percent) everywhere it stands in for "ＭＳ Ｐゴシック".
+constexpr int kGothicStretch = 85;
+
+// The font with the program's stretch for its family: narrowed for "ＭＳ Ｐゴシック", unstretched
+// for any other family (so a child with a face of its own does not inherit the narrowing).
+QFont fittedFont(const QFont& font);
+
 QFont pixelFont(const QString& family, int pixelSize, bool bold = false);
 
 // Window descriptions give font sizes in pixels (as the original windows did); Designer stores

@@ -1,7 +1,12 @@
 #include "standard_controls.h"
 
+#include <QCheckBox>
+#include <QMap>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QSlider>
+#include <QStyleOptionButton>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -144,3 +149,59 @@ void TListBox::setItemHeight(int height)
     m_itemHeight = height;
     doItemsLayout();
 }
+
+namespace {
+
+// The application's style with some of its measures replaced for one control.
+class MetricStyle : public QProxyStyle
+{
+public:
+    explicit MetricStyle(QMap<QStyle::PixelMetric, int> metrics) : m_metrics(std::move(metrics)) {}
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        const auto found = m_metrics.constFind(metric);
+        if (found != m_metrics.constEnd())
+            return *found;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+private:
+    QMap<QStyle::PixelMetric, int> m_metrics;
+};
+
+void replaceMetric(QWidget* widget, QStyle::PixelMetric metric, int value)
+{
+    QMap<QStyle::PixelMetric, int> metrics{{metric, value}};
+    auto* style = new MetricStyle(metrics);
+    style->setParent(widget);
+    widget->setStyle(style);
+}
+
+} // namespace
+
+namespace Framework {
+
+void setThumbLength(QSlider* trackBar, int length)
+{
+    replaceMetric(trackBar, QStyle::PM_SliderLength, length);
+}
+
+void startTextAfter(QCheckBox* checkBox, int x)
+{
+    QStyleOptionButton option;
+    option.initFrom(checkBox);
+    option.text = checkBox->text();
+    const QRect contents = checkBox->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, checkBox);
+    const QString text = checkBox->text();
+    qsizetype blanks = 0;
+    while (blanks < text.size() && text[blanks] == QLatin1Char(' '))
+        ++blanks;
+    const int start = checkBox->x() + contents.left() + checkBox->fontMetrics().horizontalAdvance(text.left(blanks));
+    if (start >= x)
+        return;
+    const int spacing = checkBox->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, checkBox);
+    replaceMetric(checkBox, QStyle::PM_CheckBoxLabelSpacing, spacing + x - start);
+}
+
+} // namespace Framework

@@ -112,3 +112,19 @@ private:
     TListBoxModel* m_items;
     int m_itemHeight = 13;
 };
+
+class QCheckBox;
+class QSlider;
+
+namespace Framework {
+
+// Gives a track bar a thumb of the given length along its groove (the toolkit's style decides
+// the rest of its look).
+void setThumbLength(QSlider* trackBar, int length);
+
+// Moves a check box's caption right, when needed, so that its first character after the
+// leading blanks starts at x (in the parent's coordinates): the blanks are room for a control
+// laid over them, and a face with narrower blanks must not slide the text under it.
+void startTextAfter(QCheckBox* checkBox, int x);
+
+} // namespace Framework

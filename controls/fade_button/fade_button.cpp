@@ -1,14 +1,25 @@
 #include "fade_button.h"
 
+#include "drawing.h"
+#include "fade_steps.h"
+
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 
 TPCVFadeButton::TPCVFadeButton(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
-    setAttribute(Qt::WA_Hover);
+    // Pointer moves arrive without a pressed button, as the hover handling needs them.
+    setMouseTracking(true);
+    // Every pixel comes from the off-screen bitmap.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     resize(150, 30);
+    m_fadeTimer.setInterval(m_speed);
+    connect(&m_fadeTimer, &QTimer::timeout, this, &TPCVFadeButton::Animate);
 }
+
+TPCVFadeButton::~TPCVFadeButton() = default;
 
 void TPCVFadeButton::setCaption(const QString& caption)
 {
@@ -18,24 +29,38 @@ void TPCVFadeButton::setCaption(const QString& caption)
     update();
 }
 
-void TPCVFadeButton::setColor(const QColor& color)
+void TPCVFadeButton::setColor(TColor color)
 {
+    // Also an unchanged colour resets what is shown.
     m_color = color;
+    m_faceColor = color;
     update();
 }
 
-void TPCVFadeButton::setBorderColor(const QColor& color)
+void TPCVFadeButton::setBorderColor(TColor color)
 {
     if (color == m_borderColor)
         return;
     m_borderColor = color;
+    m_frameColor = color;
     update();
 }
 
 void TPCVFadeButton::setCaptionColor(const QColor& color)
 {
+    if (color == m_captionColor)
+        return;
     m_captionColor = color;
     update();
+}
+
+void TPCVFadeButton::setSpeed(int speed)
+{
+    m_speed = speed;
+    m_fadeTimer.setInterval(std::max(0, speed));
+    // A timer of no interval never ticks here (Qt's would tick without pause).
+    if (speed <= 0)
+        m_fadeTimer.stop();
 }
 
 void TPCVFadeButton::setShowBorder(bool on)
@@ -52,34 +77,98 @@ void TPCVFadeButton::setBorderHeight(int height)
     update();
 }
 
+void TPCVFadeButton::MouseMove(Qt::KeyboardModifiers shift, int x, int y)
+{
+    emit onMouseMove(shift, x, y);
+    if (m_captionColor != m_captionOverColor) {
+        m_savedCaptionColor = m_captionColor;
+        setCaptionColor(m_captionOverColor);
+    }
+    // A running fade keeps its direction and speed.
+    if (!m_fadeTimer.isActive() && m_fadeOnOver) {
+        m_fadeDelta = m_step;
+        // An interval of 0 would tick without pause; such a fade never moves on.
+        if (m_speed > 0)
+            m_fadeTimer.start();
+        else
+            m_fadeTimer.stop();
+    }
+    if (!m_fadeOnOver) {
+        m_frameColor = m_borderDestColor;
+        m_faceColor = m_destColor;
+        update();
+    }
+}
+
+void TPCVFadeButton::MouseLeave()
+{
+    if (m_fadeOnLeave) {
+        m_fadeDelta = -m_step;
+        if (m_speed > 0)
+            m_fadeTimer.start();
+        if (m_savedCaptionColor)
+            setCaptionColor(*m_savedCaptionColor);
+    } else {
+        m_fadeTimer.stop();
+        m_frameColor = m_borderColor;
+        m_faceColor = m_color;
+        if (m_savedCaptionColor)
+            setCaptionColor(*m_savedCaptionColor);
+        update();
+    }
+    emit onMouseLeave(this);
+}
+
+void TPCVFadeButton::Animate()
+{
+    const TColor face = m_faceColor;
+    const TColor frame = m_frameColor;
+    const FadeSteps::ChannelStep step = FadeSteps::stepColor(m_faceColor, m_fadeDelta, false, m_color, m_destColor);
+    m_faceColor = step.color;
+    if (step.stop)
+        m_fadeTimer.stop();
+    m_frameColor = FadeSteps::stepColor(m_frameColor, m_fadeDelta, true, m_borderColor, m_borderDestColor).color;
+    // A tick that changed nothing is followed only by more such ticks (a Step of 0 set during
+    // a fade, say): the fade has nowhere to go, so its timer stops rather than run for ever.
+    if (m_faceColor == face && m_frameColor == frame)
+        m_fadeTimer.stop();
+    update();
+}
+
+QImage TPCVFadeButton::render() const
+{
+    // A compatible bitmap starts black.
+    QImage bitmap(size(), QImage::Format_RGB32);
+    bitmap.fill(Qt::black);
+    QPainter painter(&bitmap);
+    Framework::usePixelExactDrawing(painter);
+    const QColor face = rgb(m_faceColor);
+    const QPen pen = m_showBorder ? QPen(rgb(m_frameColor), m_borderHeight) : QPen(Qt::NoPen);
+    Framework::drawRectangle(painter, QRect(0, 0, width(), height()), pen, QBrush(face));
+    painter.setFont(font());
+    painter.setPen(m_captionColor);
+    const QFontMetrics metrics(font());
+    const QSize text(metrics.horizontalAdvance(m_caption), metrics.height());
+    Framework::textOut(painter, FadeSteps::captionOrigin(size(), text), m_caption, &face);
+    return bitmap;
+}
+
 void TPCVFadeButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const bool over = m_hovered && isEnabled();
-    const QColor frame = over ? m_borderDestColor : m_borderColor;
-    const QColor face = over ? m_destColor : m_color;
-    QRect inner = rect();
-    if (m_showBorder && m_borderHeight > 0) {
-        painter.fillRect(rect(), frame);
-        inner = rect().adjusted(m_borderHeight, m_borderHeight, -m_borderHeight, -m_borderHeight);
-    }
-    painter.fillRect(inner, face);
-    painter.setFont(font());
-    painter.setPen(over ? m_captionOverColor : m_captionColor);
-    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, m_caption);
+    painter.drawImage(0, 0, render());
 }
 
-void TPCVFadeButton::enterEvent(QEnterEvent* event)
+void TPCVFadeButton::mouseMoveEvent(QMouseEvent* event)
 {
-    m_hovered = true;
-    update();
-    QWidget::enterEvent(event);
+    const QPoint at = event->position().toPoint();
+    MouseMove(event->modifiers(), at.x(), at.y());
+    event->accept();
 }
 
 void TPCVFadeButton::leaveEvent(QEvent* event)
 {
-    m_hovered = false;
-    update();
+    MouseLeave();
     QWidget::leaveEvent(event);
 }
 
@@ -98,9 +187,16 @@ void TPCVFadeButton::mouseReleaseEvent(QMouseEvent* event)
         emit clicked();
 }
 
+void TPCVFadeButton::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The second press of a double click is no press: its release raises nothing.
+    event->accept();
+    m_pressed = false;
+}
+
 void TPCVFadeButton::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::EnabledChange || event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange)
         update();
     QWidget::changeEvent(event);
 }

@@ -1,11 +1,19 @@
 #pragma once
 
+#include "colors.h"
+
 #include <QColor>
+#include <QImage>
+#include <QTimer>
 #include <QWidget>
 
-// A push button that draws itself: a filled rectangle with an optional frame and a centred
-// one-line caption. Under the pointer the caption takes its hover colour and fill and frame
-// show their destination colours. It never takes the keyboard focus.
+#include <optional>
+
+// A windowless push button that draws itself: a filled rectangle with an optional frame and a
+// centred one-line caption. Under the pointer the caption takes its hover colour and fill and
+// frame go to their destination colours, at once or by a fade of `Step` per channel every
+// `Speed` milliseconds; on leave they go back. It never takes the keyboard focus and has no
+// pressed or disabled look.
 class TPCVFadeButton : public QWidget
 {
     Q_OBJECT
@@ -22,19 +30,25 @@ class TPCVFadeButton : public QWidget
     Q_PROPERTY(int Speed READ Speed WRITE setSpeed)
     Q_PROPERTY(bool ShowBorder READ ShowBorder WRITE setShowBorder)
     Q_PROPERTY(int BorderHeight READ BorderHeight WRITE setBorderHeight)
+    Q_PROPERTY(int Tag READ Tag WRITE setTag)
 public:
     explicit TPCVFadeButton(QWidget* parent = nullptr);
+    ~TPCVFadeButton() override;
 
     QString Caption() const { return m_caption; }
     void setCaption(const QString& caption);
-    QColor Color() const { return m_color; }
-    void setColor(const QColor& color);
-    QColor DestColor() const { return m_destColor; }
-    void setDestColor(const QColor& color) { m_destColor = color; }
-    QColor BorderColor() const { return m_borderColor; }
-    void setBorderColor(const QColor& color);
-    QColor BorderDestColor() const { return m_borderDestColor; }
-    void setBorderDestColor(const QColor& color) { m_borderDestColor = color; }
+    // Colours are read and set as QColors (forms) or as TColor values.
+    QColor Color() const { return rgb(m_color); }
+    void setColor(const QColor& color) { setColor(Framework::ColorFromQColor(color)); }
+    void setColor(TColor color);
+    QColor DestColor() const { return rgb(m_destColor); }
+    void setDestColor(const QColor& color) { m_destColor = Framework::ColorFromQColor(color); }
+    QColor BorderColor() const { return rgb(m_borderColor); }
+    void setBorderColor(const QColor& color) { setBorderColor(Framework::ColorFromQColor(color)); }
+    void setBorderColor(TColor color);
+    QColor BorderDestColor() const { return rgb(m_borderDestColor); }
+    void setBorderDestColor(const QColor& color) { m_borderDestColor = Framework::ColorFromQColor(color); }
+    // The caption colour is the colour of the button's font.
     QColor CaptionColor() const { return m_captionColor; }
     void setCaptionColor(const QColor& color);
     QColor CaptionOverColor() const { return m_captionOverColor; }
@@ -46,31 +60,53 @@ public:
     int Step() const { return m_step; }
     void setStep(int step) { m_step = step; }
     int Speed() const { return m_speed; }
-    void setSpeed(int speed) { m_speed = speed; }
+    void setSpeed(int speed);
     bool ShowBorder() const { return m_showBorder; }
     void setShowBorder(bool on);
     int BorderHeight() const { return m_borderHeight; }
     void setBorderHeight(int height);
 
-    bool isHovered() const { return m_hovered; }
+    // A number the windows keep on the button as a mark; the button does nothing with it.
+    int Tag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+
+    // What is shown now.
+    TColor FaceColor() const { return m_faceColor; }
+    TColor FrameColor() const { return m_frameColor; }
+    int FadeDelta() const { return m_fadeDelta; }
+    const QTimer& FadeTimer() const { return m_fadeTimer; }
+
+    // The pointer moved over the (enabled) button, and left it.
+    void MouseMove(Qt::KeyboardModifiers shift, int x, int y);
+    void MouseLeave();
+    // One tick of the fade.
+    void Animate();
+
+    // The button as it looks now, drawn as paintEvent draws it.
+    QImage render() const;
 
 signals:
     void clicked();
+    void onMouseMove(Qt::KeyboardModifiers shift, int x, int y);
+    void onMouseLeave(QObject* sender);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
+    static QColor rgb(TColor color) { return Framework::ColorToRGB(color); }
+
     QString m_caption;
-    QColor m_color{0, 128, 0};
-    QColor m_destColor{0, 255, 0};
-    QColor m_borderColor{192, 192, 192};
-    QColor m_borderDestColor{255, 255, 255};
+    TColor m_color = RGB(0, 128, 0);
+    TColor m_destColor = RGB(0, 255, 0);
+    TColor m_borderColor = clSilver;
+    TColor m_borderDestColor = clWhite;
     QColor m_captionColor{255, 255, 255};
     QColor m_captionOverColor{0, 255, 0};
     bool m_fadeOnOver = true;
@@ -79,6 +115,12 @@ private:
     int m_speed = 10;
     bool m_showBorder = true;
     int m_borderHeight = 1;
-    bool m_hovered = false;
+
+    TColor m_faceColor = m_color;
+    TColor m_frameColor = m_borderColor;
+    int m_fadeDelta = 0;
+    std::optional<QColor> m_savedCaptionColor;
+    QTimer m_fadeTimer;
     bool m_pressed = false;
+    int m_tag = 0;
 };

@@ -1,8 +1,12 @@
 #include "browse_edit.h"
 #include "exceptions.h"
+#include "fade_button.h"
+#include "hint_window.h"
+#include "hints.h"
 #include "main_form.h"
 #include "program_folder.h"
 #include "recorders.h"
+#include "shadow_label.h"
 #include "spin_edit.h"
 #include "test_main.h"
 #include "window_events.h"
@@ -11,6 +15,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QSlider>
+#include <QStyle>
 #include <QtTest>
 
 namespace {
@@ -72,6 +78,8 @@ private slots:
     void controls_data();
     void controls();
     void look();
+    void textsStayClearOfTheirNeighbours();
+    void buttonsHintsAndCaptionsTakeTheWindowsValues();
     void focusOrder();
     void dragRule_data();
     void dragRule();
@@ -154,15 +162,15 @@ void TestMainForm::controls_data()
     row("TrackBar2", "Panel5", {64, 220, 284, 30}, "", " 動画のｻｲｽﾞ");
     row("Bevel1", "Panel5", {168, 16, 4, 173}, "", "");
     row("Bevel2", "Panel5", {8, 201, 345, 4}, "", "");
-    row("L5_00", "Panel5", at(8, 172), "動画ﾌﾚｰﾑﾚｰﾄ", "");
-    row("L5_01", "Panel5", at(92, 172), "動画ﾋﾞｯﾄﾚｰﾄ", "");
-    row("L5_02", "Panel5", at(184, 172), "音声ｻﾝﾌﾟﾙﾚｰﾄ", "");
-    row("L5_03", "Panel5", at(288, 172), "音声ﾋﾞｯﾄﾚｰﾄ", "");
-    row("L5_04", "Panel5", at(32, 184), "(fps)", "");
-    row("L5_05", "Panel5", at(108, 184), "(kbps)", "");
-    row("L5_06", "Panel5", at(212, 184), "(Hz)", "");
-    row("L5_07", "Panel5", at(304, 184), "(kbps)", "");
-    row("L5_08", "Panel5", at(32, 236), "ｻｲｽﾞ-", "");
+    row("L2_03_01", "Panel5", at(8, 172), "動画ﾌﾚｰﾑﾚｰﾄ", "");
+    row("ShadowLabel4", "Panel5", at(92, 172), "動画ﾋﾞｯﾄﾚｰﾄ", "");
+    row("ShadowLabel5", "Panel5", at(184, 172), "音声ｻﾝﾌﾟﾙﾚｰﾄ", "");
+    row("ShadowLabel6", "Panel5", at(288, 172), "音声ﾋﾞｯﾄﾚｰﾄ", "");
+    row("ShadowLabel2", "Panel5", at(32, 184), "(fps)", "");
+    row("ShadowLabel7", "Panel5", at(108, 184), "(kbps)", "");
+    row("ShadowLabel8", "Panel5", at(212, 184), "(Hz)", "");
+    row("ShadowLabel9", "Panel5", at(304, 184), "(kbps)", "");
+    row("ShadowLabel3", "Panel5", at(32, 236), "ｻｲｽﾞ-", "");
     row("Label2", "Panel5", at(182, 18), "48000Hz", "");
     row("Label3", "Panel5", at(182, 84), "44100Hz", "");
     row("Label4", "Panel5", at(182, 147), "24000Hz", "");
@@ -232,6 +240,114 @@ void TestMainForm::look()
     QCOMPARE(image.pixelColor(374, 2), QColor(128, 128, 128));   // and its border
 }
 
+void TestMainForm::textsStayClearOfTheirNeighbours()
+{
+    m_folder.writeProfile();
+    TMainForm1 form(m_folder.programFile());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // The captions of each row, left to right: each ends before the next begins and the last
+    // stays inside its group.
+    const QList<QStringList> rows{
+        {"Label5", "Label6", "Label7", "Label8", "Label9", "Label10"},
+        {"L2_03_01", "ShadowLabel4", "ShadowLabel5", "ShadowLabel6"},
+        {"ShadowLabel2", "ShadowLabel7", "ShadowLabel8", "ShadowLabel9"},
+    };
+    for (const QStringList& row : rows) {
+        QWidget* previous = nullptr;
+        for (const QString& name : row) {
+            auto* label = form.findChild<QWidget*>(name);
+            QVERIFY2(label, qPrintable(name));
+            const int textWidth = label->sizeHint().width();
+            QVERIFY2(label->width() >= textWidth, qPrintable(name));
+            if (previous)
+                QVERIFY2(previous->x() + previous->sizeHint().width() < label->x(), qPrintable(name));
+            previous = label;
+        }
+        QVERIFY2(previous->x() + previous->sizeHint().width() <= previous->parentWidget()->width() - 2,
+                 qPrintable(row.last()));
+    }
+    // The beside-the-bar captions end before TrackBar1, the right-aligned group captions before
+    // the control they name.
+    const auto right = [&](const char* name) {
+        auto* w = form.findChild<QWidget*>(QString::fromLatin1(name));
+        return w->x() + w->sizeHint().width();
+    };
+    const auto left = [&](const char* name) { return form.findChild<QWidget*>(QString::fromLatin1(name))->x(); };
+    QVERIFY(right("Label2") <= left("TrackBar1"));
+    QVERIFY(right("L1_00") < left("C2_00"));
+    QVERIFY(right("L1_01") < left("C1_03"));
+    QVERIFY(right("ShadowLabel3") < left("TrackBar2"));
+
+    // The thumbnail option's caption ("秒目の…") starts right of the seconds field laid over its
+    // blanks: a few clear columns beside the field, then the first character.
+    auto* option = form.findChild<QCheckBox*>(QStringLiteral("CheckBox2"));
+    auto* seconds = form.findChild<QWidget*>(QStringLiteral("SpinEdit1"));
+    const QImage image = form.grab().toImage();
+    const QPoint fieldRight = seconds->parentWidget()->mapTo(&form, seconds->geometry().topRight());
+    const int top = option->mapTo(&form, QPoint(0, 0)).y();
+    const QColor group(216, 216, 174);
+    const auto inked = [&](int x) {
+        for (int y = top; y < top + option->height(); ++y)
+            if (image.pixelColor(x, y) != group)
+                return true;
+        return false;
+    };
+    for (int x = fieldRight.x() + 1; x <= fieldRight.x() + 3; ++x)
+        QVERIFY2(!inked(x), qPrintable(QString::number(x)));
+    bool character = false;
+    for (int x = fieldRight.x() + 4; x <= fieldRight.x() + 14; ++x)
+        character = character || inked(x);
+    QVERIFY(character);
+}
+
+void TestMainForm::buttonsHintsAndCaptionsTakeTheWindowsValues()
+{
+    m_folder.writeProfile();
+    TMainForm1 form(m_folder.programFile());
+    auto* close = form.findChild<TPCVFadeButton*>(QStringLiteral("Button1"));
+    QCOMPARE(close->Color(), QColor(172, 172, 89));
+    QCOMPARE(close->DestColor(), QColor(192, 192, 131));
+    QCOMPARE(close->Speed(), 12);
+    QVERIFY(close->FadeOnOver() && close->FadeOnLeave());
+    auto* start = form.findChild<TPCVFadeButton*>(QStringLiteral("Button10"));
+    QCOMPARE(start->BorderHeight(), 2);
+    QVERIFY(!start->FadeOnOver() && !start->FadeOnLeave());
+    QVERIFY(!start->isEnabled());
+
+    for (TShadowLabel* label : form.findChildren<TShadowLabel*>()) {
+        QVERIFY(label->Transparent());
+        QVERIFY(!label->Highlight()->Visible());
+        QVERIFY(label->Shadow()->Visible());
+        QCOMPARE(label->FontColor(), QColor(70, 70, 70));
+        QCOMPARE(label->Layout(), int(ShadowText::tlCenter));
+    }
+
+    TAppHint* hint = TAppHint::ActiveAppHint();
+    QVERIFY(hint);
+    QCOMPARE(hint->HintStyle(), hsRoundRect);
+    QCOMPARE(hint->Brush().color(), QColor(192, 192, 131));
+    QCOMPARE(hint->ShadowColor(), QColor(128, 128, 128));
+    QCOMPARE(hint->Font().pixelSize(), 16);
+    QVERIFY(hint->Font().bold());
+    QCOMPARE(THints::instance().HintPause(), 500);
+    QCOMPARE(THints::instance().HintHidePause(), 2500);
+    QCOMPARE(THints::instance().HintShortPause(), 0);
+
+    // A window at rest keeps no timer of its buttons or of the hints running.
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QApplication::processEvents();
+    for (TPCVFadeButton* button : form.findChildren<TPCVFadeButton*>())
+        QVERIFY2(!button->FadeTimer().isActive(), qPrintable(button->objectName()));
+    QVERIFY(!THints::instance().pauseTimer().isActive());
+    QVERIFY(!THints::instance().hideTimer().isActive());
+
+    // The sample-rate bar's thumb is 30 pixels long.
+    auto* bar = form.findChild<QSlider*>(QStringLiteral("TrackBar1"));
+    QCOMPARE(bar->style()->pixelMetric(QStyle::PM_SliderLength, nullptr, bar), 30);
+}
+
 void TestMainForm::focusOrder()
 {
     m_folder.writeProfile();
@@ -267,7 +383,7 @@ void TestMainForm::dragRule_data()
     QTest::newRow("Panel1") << false;
     QTest::newRow("Panel5") << false;
     QTest::newRow("Panel0") << false;
-    QTest::newRow("L5_00") << false; // a caption on a panel belongs to the panel
+    QTest::newRow("L2_03_01") << false; // a caption on a panel belongs to the panel
     QTest::newRow("ListBox1") << false;
 }
 

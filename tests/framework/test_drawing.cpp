@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <QtTest>
 
 namespace {
@@ -217,6 +218,208 @@ private slots:
         // Nothing antialiased: only paper and ink.
         for (const QPoint& point : inked(down))
             QCOMPARE(down.pixelColor(point), kInk);
+    }
+
+    void rectanglePenIsCentredOnTheEdge_data()
+    {
+        QTest::addColumn<int>("penWidth");
+        QTest::addColumn<bool>("pen");
+        QTest::addColumn<bool>("brush");
+        QTest::addColumn<QRect>("inkedBounds");
+        QTest::addColumn<QRect>("brushed");
+        // Rectangle (2, 2)-(8, 8): pixels 2..7 across and down.
+        QTest::newRow("1-pixel pen") << 1 << true << true << QRect(2, 2, 6, 6) << QRect(3, 3, 4, 4);
+        // A wider pen covers width div 2 pixels outside the outline's pixel: a 2-pixel pen one
+        // out at the top and left and none at the bottom and right, a 3-pixel pen one out on all.
+        QTest::newRow("2-pixel pen") << 2 << true << true << QRect(1, 1, 7, 7) << QRect(3, 3, 3, 3);
+        QTest::newRow("3-pixel pen") << 3 << true << true << QRect(1, 1, 8, 8) << QRect(4, 4, 2, 2);
+        // Without a pen the brush leaves the last column and row.
+        QTest::newRow("null pen") << 1 << false << true << QRect(2, 2, 5, 5) << QRect(2, 2, 5, 5);
+        QTest::newRow("no brush") << 1 << true << false << QRect(2, 2, 6, 6) << QRect();
+    }
+    void rectanglePenIsCentredOnTheEdge()
+    {
+        QFETCH(int, penWidth);
+        QFETCH(bool, pen);
+        QFETCH(bool, brush);
+        QFETCH(QRect, inkedBounds);
+        QFETCH(QRect, brushed);
+        const QColor fill(1, 2, 3);
+        QImage image = paper();
+        {
+            QPainter painter(&image);
+            Framework::drawRectangle(painter, QRect(2, 2, 6, 6), pen ? QPen(kInk, penWidth) : QPen(Qt::NoPen),
+                                     brush ? QBrush(fill) : QBrush(Qt::NoBrush));
+        }
+        QCOMPARE(inkBounds(image), inkedBounds);
+        for (const QPoint& point : inked(image)) {
+            const QColor expected = brushed.contains(point) ? fill : kInk;
+            QVERIFY2(image.pixelColor(point) == expected,
+                     qPrintable(QStringLiteral("%1,%2").arg(point.x()).arg(point.y())));
+        }
+    }
+
+    void textLayout_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<uint>("flags");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("underlined"); // in the first line
+        using namespace Framework;
+        QTest::newRow("access key") << "&Open" << uint(DT_LEFT) << 200 << QStringList{"Open"} << 0;
+        QTest::newRow("doubled mark") << "a&&b" << uint(DT_LEFT) << 200 << QStringList{"a&b"} << -1;
+        QTest::newRow("no prefix") << "a&b" << uint(DT_NOPREFIX) << 200 << QStringList{"a&b"} << -1;
+        QTest::newRow("lone mark at the end") << "ab&" << uint(DT_LEFT) << 200 << QStringList{"ab"} << -1;
+        QTest::newRow("line breaks") << "one\r\ntwo\nthree" << uint(DT_LEFT) << 200
+                                     << QStringList{"one", "two", "three"} << -1;
+        QTest::newRow("single line keeps one")
+            << "one\ntwo" << uint(DT_SINGLELINE) << 200 << QStringList{"one\ntwo"} << -1;
+        QTest::newRow("word break") << "aaa bbb ccc" << uint(DT_WORDBREAK) << 8 << QStringList{"aaa", "bbb", "ccc"}
+                                    << -1;
+        QTest::newRow("wide characters break anywhere")
+            << QString::fromUtf8("閉じる閉じる") << uint(DT_WORDBREAK | DT_NOPREFIX) << 1
+            << QString::fromUtf8("閉,じ,る,閉,じ,る").split(QLatin1Char(',')) << -1;
+        QTest::newRow("end ellipsis") << "abcdefghijklmnop" << uint(DT_END_ELLIPSIS) << 0 << QStringList{"..."} << -1;
+        QTest::newRow("path ellipsis keeps the name") << "/home/user/videos/long/clip.avi" << uint(DT_PATH_ELLIPSIS)
+                                                      << -1 << QStringList{"/hom.../clip.avi"} << -1;
+    }
+    void textLayout()
+    {
+        QFETCH(QString, text);
+        QFETCH(uint, flags);
+        QFETCH(int, width);
+        QFETCH(QStringList, lines);
+        QFETCH(int, underlined);
+        // A fixed-pitch face keeps the widths predictable.
+        QFont font = Framework::pixelFont(QStringLiteral("DejaVu Sans Mono"), 10);
+        const QFontMetrics metrics(font);
+        if (width == 8)
+            width = metrics.horizontalAdvance(QStringLiteral("aaa b"));
+        if (width == -1)
+            width = metrics.horizontalAdvance(QStringLiteral("/home...clip.avi"));
+        QRect bounds;
+        const QList<Framework::TextLine> laid =
+            Framework::layoutText(font, text, QRect(5, 7, width, 50), flags, &bounds);
+        QStringList got;
+        for (const Framework::TextLine& line : laid)
+            got << line.text;
+        QCOMPARE(got, lines);
+        QCOMPARE(laid.first().underlined, underlined);
+        QCOMPARE(laid.first().topLeft, QPoint(5, 7));
+        QCOMPARE(bounds.height(), int(lines.size()) * metrics.height());
+    }
+
+    void textAlignmentTabsAndMeasuring()
+    {
+        using namespace Framework;
+        const QFont font = pixelFont(QStringLiteral("DejaVu Sans Mono"), 10);
+        const QFontMetrics metrics(font);
+        const int w = metrics.horizontalAdvance(QStringLiteral("ab"));
+        QCOMPARE(layoutText(font, QStringLiteral("ab"), QRect(0, 0, 100, 20), DT_RIGHT, nullptr).first().topLeft.x(),
+                 100 - w);
+        QCOMPARE(layoutText(font, QStringLiteral("ab"), QRect(0, 0, 100, 20), DT_CENTER, nullptr).first().topLeft.x(),
+                 (100 - w) / 2);
+        const int tab = 8 * metrics.averageCharWidth();
+        const int expanded =
+            layoutText(font, QStringLiteral("a\tb"), QRect(0, 0, 500, 20), DT_EXPANDTABS, nullptr).first().width;
+        QVERIFY(expanded >= tab && expanded <= tab + 2 * metrics.horizontalAdvance(QLatin1Char('b')));
+        // Measuring sets the rectangle to the widest line and the lines' height; nothing is drawn.
+        QImage image = paper(50, 50);
+        QPainter painter(&image);
+        painter.setFont(font);
+        QRect rect(3, 4, 500, 0);
+        QCOMPARE(drawText(painter, QStringLiteral("ab\nabcd"), rect, DT_CALCRECT), 2 * metrics.height());
+        QCOMPARE(rect, QRect(3, 4, metrics.horizontalAdvance(QStringLiteral("abcd")), 2 * metrics.height()));
+        painter.end();
+        QVERIFY(inked(image).isEmpty());
+    }
+
+    void opaqueTextFillsItsCellAndMarksTheAccessKey()
+    {
+        using namespace Framework;
+        QImage image = paper(60, 30);
+        const QColor back(9, 9, 9);
+        QPainter painter(&image);
+        painter.setFont(pixelFont(QStringLiteral("DejaVu Sans Mono"), 10));
+        painter.setPen(kInk);
+        QRect rect(2, 3, 56, 20);
+        drawText(painter, QStringLiteral("&ab"), rect, DT_LEFT, &back);
+        painter.end();
+        const QFontMetrics metrics(pixelFont(QStringLiteral("DejaVu Sans Mono"), 10));
+        const QRect cell(2, 3, metrics.horizontalAdvance(QStringLiteral("ab")), metrics.height());
+        QCOMPARE(inkBounds(image), cell);
+        // The underline of "a" one row below the baseline, as wide as the letter.
+        const int y = 3 + metrics.ascent() + 1;
+        for (int x = 2; x < 2 + metrics.horizontalAdvance(QLatin1Char('a')); ++x)
+            QCOMPARE(image.pixelColor(x, y), kInk);
+    }
+
+    void gradientLinesEndExactly_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QList<int>>("blues");
+        QTest::newRow("nine") << 9 << QList<int>{0, 31, 63, 95, 127, 159, 191, 223, 255};
+        QTest::newRow("two") << 2 << QList<int>{0, 255};
+        QTest::newRow("one line has the first colour") << 1 << QList<int>{0};
+        QTest::newRow("none") << 0 << QList<int>{};
+    }
+    void gradientLinesEndExactly()
+    {
+        QFETCH(int, count);
+        QFETCH(QList<int>, blues);
+        const QList<QColor> lines = Framework::gradientLines(Qt::black, QColor(0, 0, 255), count);
+        QList<int> got;
+        for (const QColor& c : lines)
+            got << c.blue();
+        QCOMPARE(got, blues);
+        QVERIFY(Framework::gradientImage(QSize(count, 0), Qt::black, Qt::blue, true).isNull());
+    }
+
+    void roundOutlineRunsAlongTheRoundShape()
+    {
+        QCOMPARE(Framework::roundCornerInsets(8, 8), (QList<int>{2, 1}));
+        const QRect box(0, 0, 30, 20);
+        const QRegion shape = Framework::roundRectRegion(box, 8, 8);
+        QImage image = paper(32, 22);
+        {
+            QPainter painter(&image);
+            Framework::drawRoundRectOutline(painter, box, 8, 8, kInk);
+        }
+        const QList<QPoint> outline = inked(image);
+        for (const QPoint& point : outline) {
+            QVERIFY(shape.contains(point));
+            // On the edge: some 4-neighbour lies outside the shape.
+            bool edge = false;
+            for (const QPoint& step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)})
+                edge = edge || !shape.contains(point + step);
+            QVERIFY2(edge, qPrintable(QStringLiteral("%1,%2").arg(point.x()).arg(point.y())));
+        }
+        // Every edge pixel of the shape is on the outline: no gaps at the corners.
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 30; ++x) {
+                const QPoint p(x, y);
+                if (!shape.contains(p))
+                    continue;
+                const bool edge = !shape.contains(p + QPoint(1, 0)) || !shape.contains(p - QPoint(1, 0)) ||
+                                  !shape.contains(p + QPoint(0, 1)) || !shape.contains(p - QPoint(0, 1));
+                if (edge)
+                    QVERIFY2(outline.contains(p), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            }
+    }
+
+    void polygonShapesUseTheWindingRule()
+    {
+        // A star drawn in one stroke: its middle is crossed twice and stays inside by winding.
+        const QRegion star = Framework::polygonRegion({{10, 0}, {16, 20}, {0, 7}, {20, 7}, {4, 20}});
+        QVERIFY(star.contains(QPoint(10, 11)));
+        QVERIFY(!star.contains(QPoint(1, 1)));
+        QImage image = paper(6, 6);
+        {
+            QPainter painter(&image);
+            Framework::drawPolygonOutline(painter, {{1, 1}, {4, 1}, {4, 4}, {1, 4}}, kInk);
+        }
+        QCOMPARE(inked(image).size(), 12); // the closed square, each corner once
     }
 };
 
