@@ -32,6 +32,7 @@ TProgressForm1::TProgressForm1(QWidget* parent) : TForm(parent), ui(std::make_un
     Label2 = ui->Label2;
     Panel1 = ui->Panel1;
     Button1 = ui->Button1;
+    setCancelMark(cmNoCancel);
     for (QLabel* label : {Label1, Label2})
         setCaption(label, label->text());
     // Anchored to all four sides.
@@ -59,6 +60,16 @@ QString TProgressForm1::sizeCaption(qint64 inputSize, qint64 outputSize)
 {
     return QString::number(inputSize / 1000) + QStringLiteral("KB -> ") + QString::number(outputSize / 1000) +
            QStringLiteral("KB");
+}
+
+int TProgressForm1::CancelMark() const
+{
+    return Button1->Tag();
+}
+
+void TProgressForm1::setCancelMark(int mark)
+{
+    Button1->setTag(mark);
 }
 
 void TProgressForm1::Timer1Timer()

@@ -44,9 +44,9 @@ public:
     qint64 InputSize = 0;
     qint64 OutputSize = 0;
 
-    // The cancel button's mark (see TCancelMark).
-    int CancelMark() const { return m_cancelMark; }
-    void setCancelMark(int mark) { m_cancelMark = mark; }
+    // The cancel mark (see TCancelMark), kept in the cancel button's Tag.
+    int CancelMark() const;
+    void setCancelMark(int mark);
 
     // Shows both sizes of the run's current files.
     void Timer1Timer();
@@ -65,7 +65,6 @@ protected:
 
 private:
     std::unique_ptr<Ui::TProgressForm1> ui;
-    int m_cancelMark = cmNoCancel;
 };
 
 extern TProgressForm1* ProgressForm1;
