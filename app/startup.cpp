@@ -38,7 +38,8 @@ public:
 // For checks of the start-up from outside: once the first activation has taken the command
 // line, writes the window's layout direction ("ltr" or "rtl") and the input list's rows to
 // standard output, each followed by a NUL (a name may hold a line feed), the rows as their
-// exact bytes, and ends the program.
+// exact bytes, and closes the window as the user would (the settings are written), which ends
+// the program.
 class PrintRowsAfterFirstActivation : public QObject
 {
 public:
@@ -57,7 +58,7 @@ protected:
             out += Platform::encodeFileName(row).value_or(QByteArray("?")) + '\0';
         std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
         std::fflush(stdout);
-        QCoreApplication::quit();
+        m_form->close();
     }
 
 private:

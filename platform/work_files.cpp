@@ -5,6 +5,7 @@
 #include "paths.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Platform {
@@ -36,7 +37,14 @@ QString baseFolder(const char* variable, const char* fallback)
 bool folderIsWritable(const QString& path)
 {
     const auto name = encodeFileName(path);
-    return folderExists(path) && ::access(name->constData(), W_OK | X_OK) == 0;
+    struct stat info;
+    if (!name || name->isEmpty() || ::stat(name->constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return false;
+    // A folder that nobody may write into (an installed program's) is not written into, even by
+    // root, whom the system would let write anywhere.
+    if (!(info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)))
+        return false;
+    return ::access(name->constData(), W_OK | X_OK) == 0;
 }
 
 QString userConfigFolder()

@@ -7,7 +7,8 @@
 // user's folders, because an installed program's folder is read-only for its users.
 namespace Platform {
 
-// Whether files can be created in the folder.
+// Whether files can be created in the folder and its mode lets anybody write into it: a folder
+// made read-only for everybody counts as read-only for root too.
 bool folderIsWritable(const QString& path);
 
 // The program's folder under the user's configuration folder ($XDG_CONFIG_HOME/kavetta, by

@@ -11,6 +11,7 @@ packages=(
     fonts-wine              # Wine's Tahoma-metric font, for the title and the small buttons
     fonts-dejavu-core       # the fallback face
     xvfb xauth              # looking at the windows without a display
+    desktop-file-utils      # checking the desktop entry of the installed program
 )
 
 missing=()

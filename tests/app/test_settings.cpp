@@ -472,7 +472,15 @@ void TestSettings::fileLocation()
     other.writeProfile();
     TMainForm1 form(other.programFile());
     QCOMPARE(form.SettingsFile(), other.filePath(QStringLiteral("Tolvane.ini")));
-    // Otherwise in the user's configuration folder.
+    // Otherwise in the user's configuration folder: a folder nobody may write into (as an
+    // installed program's is, even for root), or one that is not there.
+    const QString installed = home.filePath(QStringLiteral("installed"));
+    QVERIFY(QDir().mkpath(installed));
+    QVERIFY(QFile::setPermissions(installed, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                                 QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                 QFileDevice::ExeOther));
+    QCOMPARE(settingsFilePath(installed), config + QStringLiteral("/kavetta/Tolvane.ini"));
+    QVERIFY(QFile::setPermissions(installed, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     const QString readOnly = home.filePath(QStringLiteral("missing/folder"));
     QCOMPARE(settingsFilePath(readOnly), config + QStringLiteral("/kavetta/Tolvane.ini"));
     qputenv("XDG_CONFIG_HOME", "relative/is/ignored");
