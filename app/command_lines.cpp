@@ -57,10 +57,7 @@ QString lowerAscii(const QString& text)
 
 QString changeFileExt(const QString& path, const QString& extension, Platform::PathStyle style)
 {
-    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0 || dot < Platform::lastDelimiter(path, style))
-        return path + extension;
-    return path.left(dot) + extension;
+    return path.chopped(Platform::extractFileExt(path, style).size()) + extension;
 }
 
 OutputFiles MakeOutputFile(const QString& inputFile, const QString& saveFolder, const QString& outputExtension,

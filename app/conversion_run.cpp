@@ -59,11 +59,8 @@ void setRunPauseMilliseconds(int milliseconds)
 
 QString numberedFileName(const QString& path, int number)
 {
-    const QString suffix = QStringLiteral(" (%1)").arg(number);
-    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0 || dot < Platform::lastDelimiter(path))
-        return path + suffix;
-    return path.left(dot) + suffix + path.mid(dot);
+    const QString extension = Platform::extractFileExt(path);
+    return path.chopped(extension.size()) + QStringLiteral(" (%1)").arg(number) + extension;
 }
 
 QString failureReport(const QStringList& fileNames)

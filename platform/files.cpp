@@ -19,6 +19,29 @@ bool statOf(const QString& path, struct stat& info)
     return name && !name->isEmpty() && ::stat(name->constData(), &info) == 0;
 }
 
+bool removeTreeAt(int parent, const char* name)
+{
+    if (::unlinkat(parent, name, 0) == 0 || errno == ENOENT)
+        return true;
+    if (errno != EISDIR && errno != EPERM)
+        return false;
+    const int folder = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0)
+        return false;
+    DIR* entries = ::fdopendir(folder);
+    if (!entries) {
+        ::close(folder);
+        return false;
+    }
+    bool removed = true;
+    while (const dirent* entry = ::readdir(entries)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            removed = removeTreeAt(::dirfd(entries), entry->d_name) && removed;
+    }
+    ::closedir(entries);
+    return ::unlinkat(parent, name, AT_REMOVEDIR) == 0 && removed;
+}
+
 } // namespace
 
 bool fileExists(const QString& path)
@@ -44,29 +67,6 @@ QString makePrivateFolder()
     return decodeFileName(pattern);
 }
 
-static bool removeTreeAt(int parent, const char* name)
-{
-    if (::unlinkat(parent, name, 0) == 0 || errno == ENOENT)
-        return true;
-    if (errno != EISDIR && errno != EPERM)
-        return false;
-    const int folder = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (folder < 0)
-        return false;
-    DIR* entries = ::fdopendir(folder);
-    if (!entries) {
-        ::close(folder);
-        return false;
-    }
-    bool removed = true;
-    while (const dirent* entry = ::readdir(entries)) {
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-            removed = removeTreeAt(::dirfd(entries), entry->d_name) && removed;
-    }
-    ::closedir(entries);
-    return ::unlinkat(parent, name, AT_REMOVEDIR) == 0 && removed;
-}
-
 bool removeFolderTree(const QString& path)
 {
     const auto name = encodeFileName(path);
@@ -75,9 +75,8 @@ bool removeFolderTree(const QString& path)
 
 bool isFileSystemRoot(const QString& path)
 {
-    struct stat info;
-    struct stat root;
-    return statOf(path, info) && ::stat("/", &root) == 0 && info.st_dev == root.st_dev && info.st_ino == root.st_ino;
+    const auto identity = fileIdentity(path);
+    return identity && identity == fileIdentity(QStringLiteral("/"));
 }
 
 std::optional<FileIdentity> fileIdentity(const QString& path)
@@ -90,9 +89,8 @@ std::optional<FileIdentity> fileIdentity(const QString& path)
 
 bool sameFile(const QString& a, const QString& b)
 {
-    struct stat first;
-    struct stat second;
-    return statOf(a, first) && statOf(b, second) && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    const auto first = fileIdentity(a);
+    return first && first == fileIdentity(b);
 }
 
 std::optional<qint64> fileSize(const QString& path)

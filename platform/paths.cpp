@@ -48,8 +48,15 @@ QString extractFileName(const QString& path, PathStyle style)
 QString extractFileBaseName(const QString& path, PathStyle style)
 {
     const QString name = extractFileName(path, style);
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? name : name.left(dot);
+    return name.chopped(extractFileExt(name, style).size());
+}
+
+QString extractFileExt(const QString& path, PathStyle style)
+{
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || dot < lastDelimiter(path, style))
+        return QString();
+    return path.mid(dot);
 }
 
 bool endsWithSeparator(const QString& path, PathStyle style)

@@ -30,6 +30,8 @@ QString applicationDirectoryOf(const QString& programFile, PathStyle style = nat
 // The name after the last folder part, and that name without its extension.
 QString extractFileName(const QString& path, PathStyle style = nativePathStyle());
 QString extractFileBaseName(const QString& path, PathStyle style = nativePathStyle());
+// The extension with its dot: from the last "." that comes after every folder part, or empty.
+QString extractFileExt(const QString& path, PathStyle style = nativePathStyle());
 
 // Removes one trailing separator. A root stays whole on this system ("/"), because the empty
 // text would no longer name it; a Windows drive root loses it ("D:\" gives "D:") as there
