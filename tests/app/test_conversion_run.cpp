@@ -252,6 +252,14 @@ void TestConversionRun::twoPassesShareTheFile()
     QCOMPARE(positions, QList<int>({0, 0, 1, 1}));
     QCOMPARE(outputs[0], outputs[1]);
     // Passes 1 and 2 in turn; a preview before each pass, a thumbnail only before pass 2.
+    // Detached pictures may log a moment after the run has ended: wait for all six.
+    const auto pictures = [&] {
+        qsizetype count = 0;
+        for (const auto& start : f.encoder.starts())
+            count += start.isPicture() ? 1 : 0;
+        return count;
+    };
+    QTRY_COMPARE(pictures(), qsizetype(6));
     const auto starts = f.encoder.starts();
     QStringList kinds;
     for (const auto& start : starts) {
@@ -261,7 +269,7 @@ void TestConversionRun::twoPassesShareTheFile()
             kinds << (start.arguments.contains(QStringLiteral("160x120")) ? QStringLiteral("thumbnail")
                                                                           : QStringLiteral("preview"));
     }
-    // Detached pictures may log a moment late; compare the order per kind.
+    // Compare the order per kind, as pictures and passes interleave freely.
     QCOMPARE(kinds.count(QStringLiteral("preview")), 4);
     QCOMPARE(kinds.count(QStringLiteral("thumbnail")), 2);
     QCOMPARE(kinds.filter(QStringLiteral("pass")), QStringList({"pass 1", "pass 2", "pass 1", "pass 2"}));
@@ -278,7 +286,7 @@ void TestConversionRun::folderRowsArePassedOver()
     QList<int> positions;
     f.run([&](int) { positions << ProgressForm1->ProgressBar1->Position(); });
     QCOMPARE(positions, QList<int>({0, 1, 3}));
-    QCOMPARE(f.encoder.starts().size(), 6); // three previews, three encoders
+    QTRY_COMPARE(f.encoder.starts().size(), qsizetype(6)); // three previews (detached), three encoders
     QVERIFY(f.boxes.texts().isEmpty());
 }
 
@@ -425,13 +433,17 @@ void TestConversionRun::collisionsAreNumbered()
     for (const auto& start : f.encoder.encoderStarts())
         outputs << QFileInfo(outputOf(start)).fileName();
     QCOMPARE(outputs, QStringList({"trip.mp4", "trip (2).mp4", "trip (3).mp4"}));
-    QStringList thumbnails;
-    for (const auto& start : f.encoder.starts()) {
-        if (start.arguments.contains(QStringLiteral("160x120")))
-            thumbnails << QFileInfo(outputOf(start)).fileName();
-    }
-    thumbnails.sort();
-    QCOMPARE(thumbnails, QStringList({"trip (2).jpg", "trip (3).jpg", "trip.jpg"}));
+    // Thumbnails run detached, so the last one may log a moment after the run has ended.
+    const auto thumbnails = [&] {
+        QStringList names;
+        for (const auto& start : f.encoder.starts()) {
+            if (start.arguments.contains(QStringLiteral("160x120")))
+                names << QFileInfo(outputOf(start)).fileName();
+        }
+        names.sort();
+        return names;
+    };
+    QTRY_COMPARE(thumbnails(), QStringList({"trip (2).jpg", "trip (3).jpg", "trip.jpg"}));
     QCOMPARE(numberedFileName(QStringLiteral("/a.b/clip"), 2), QStringLiteral("/a.b/clip (2)"));
 }
 
