@@ -78,11 +78,7 @@ TConversionRun::TConversionRun(TMainForm1& form) : m_form(form) {}
 TConversionRun::~TConversionRun()
 {
     // Never leave an encoder behind, whatever way the run was left.
-    if (m_form.EncoderProcess.valid()) {
-        Platform::terminateProcess(m_form.EncoderProcess);
-        Platform::waitForProcess(m_form.EncoderProcess, -1);
-        Platform::closeProcess(m_form.EncoderProcess);
-    }
+    stopEncoder();
     removeWorkFolder();
     delete m_progress.data();
 }
@@ -269,26 +265,36 @@ void TConversionRun::requestClose()
 {
     m_closeRequested = true;
     m_stopping = true;
-    Platform::ProcessHandle process = Platform::openProcess(m_form.EncoderProcess.processId);
-    if (process.valid()) {
-        if (Platform::terminateProcess(process) && m_progress)
-            m_progress->setCancelMark(cmCancelled);
-        Platform::closeProcess(process);
-    }
+    if (Platform::terminateProcessById(m_form.EncoderProcess.processId) && m_progress)
+        m_progress->setCancelMark(cmCancelled);
 }
 
-void TConversionRun::endRun()
+void TConversionRun::closeProgress()
 {
-    Framework::beep();
     if (m_progress) {
         m_progress->Timer1->stop();
-        // Gone from the screen now; a message box below would otherwise show under it.
+        // Gone from the screen now; a message box would otherwise show under it.
         m_progress->hide();
     }
     Framework::release(m_progress.data());
     m_progress = nullptr;
     m_form.setEnabled(true);
     removeWorkFolder();
+}
+
+void TConversionRun::stopEncoder()
+{
+    if (!m_form.EncoderProcess.valid())
+        return;
+    Platform::terminateProcess(m_form.EncoderProcess);
+    Platform::waitForProcess(m_form.EncoderProcess, -1);
+    Platform::closeProcess(m_form.EncoderProcess);
+}
+
+void TConversionRun::endRun()
+{
+    Framework::beep();
+    closeProgress();
     // A closing window asks nothing more of the user.
     if (m_closeRequested)
         return;
@@ -300,18 +306,9 @@ void TConversionRun::endRun()
 
 void TConversionRun::errorEnd()
 {
-    if (m_form.EncoderProcess.valid()) {
-        Platform::terminateProcess(m_form.EncoderProcess);
-        Platform::waitForProcess(m_form.EncoderProcess, -1);
-        Platform::closeProcess(m_form.EncoderProcess);
-    }
+    stopEncoder();
     Framework::showMessage(QString::fromUtf8("非対応フォーマットが含まれていました。処理を中止します。"));
-    if (m_progress)
-        m_progress->hide();
-    Framework::release(m_progress.data());
-    m_progress = nullptr;
-    m_form.setEnabled(true);
-    removeWorkFolder();
+    closeProgress();
 }
 
 void TConversionRun::removeWorkFolder()

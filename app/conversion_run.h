@@ -59,6 +59,10 @@ private:
     bool isAnotherInput(const QString& output) const;
     void endRun();
     void errorEnd();
+    // The progress window gone and the main window usable again.
+    void closeProgress();
+    // Ends the running encoder, if any, and waits for it.
+    void stopEncoder();
     void removeWorkFolder();
 
     TMainForm1& m_form;

@@ -87,14 +87,7 @@ void TProgressForm1::Timer1Timer()
 
 void TProgressForm1::Button1Click()
 {
-    bool cancelled = false;
-    if (MainForm1) {
-        Platform::ProcessHandle process = Platform::openProcess(MainForm1->EncoderProcess.processId);
-        if (process.valid()) {
-            cancelled = Platform::terminateProcess(process);
-            Platform::closeProcess(process);
-        }
-    }
+    const bool cancelled = MainForm1 && Platform::terminateProcessById(MainForm1->EncoderProcess.processId);
     setCancelMark(cancelled ? cmCancelled : cmCancelFailed);
     if (!cancelled)
         Framework::showMessage(QString::fromUtf8("変換を中止できませんでした。"));

@@ -264,6 +264,14 @@ bool terminateProcess(const ProcessHandle& process)
     return ::syscall(SYS_pidfd_send_signal, process.descriptor, SIGKILL, nullptr, 0) == 0;
 }
 
+bool terminateProcessById(qint64 processId)
+{
+    ProcessHandle process = openProcess(processId);
+    const bool terminated = terminateProcess(process);
+    closeProcess(process);
+    return terminated;
+}
+
 void closeProcess(ProcessHandle& process)
 {
     if (!process.valid())

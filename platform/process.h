@@ -54,6 +54,10 @@ ProcessHandle openProcess(qint64 processId);
 // the process had already ended (nothing was terminated) or could not be signalled.
 bool terminateProcess(const ProcessHandle& process);
 
+// Opens the process by its id, ends it as terminateProcess does and gives the handle back: the
+// cancel of a running encoder. False when no such child runs or it could not be signalled.
+bool terminateProcessById(qint64 processId);
+
 // Gives the handle back. A child that has ended is reaped here; one still running is left to
 // run and reaped by a later call once it has ended.
 void closeProcess(ProcessHandle& process);
