@@ -7,6 +7,7 @@
 // their ratio, the time per row and the bytes per row beyond the row's own text (two bytes a
 // character).
 #include "application.h"
+#include "bench_common.h"
 #include "main_form.h"
 #include "standard_controls.h"
 
@@ -59,26 +60,6 @@ bool makeTree(const QString& top, int entries)
         ::close(fd);
     }
     return true;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// A field of /proc/self/status in KiB ("VmRSS", "VmHWM"); -1 when it cannot be read.
-long statusKiB(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray prefix = QByteArray(field) + ':';
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
 }
 
 // Starts the peak resident memory (VmHWM) afresh from the present size.

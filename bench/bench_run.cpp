@@ -2,6 +2,7 @@
 // and an encoder that exits at once, against the same encoder commands run one after another
 // from a shell script, at 10, 100 and 1000 files; and the memory a file adds.
 #include "application.h"
+#include "bench_common.h"
 #include "browse_edit.h"
 #include "dialogs.h"
 #include "fade_button.h"
@@ -18,18 +19,6 @@
 #include <cstdio>
 
 namespace {
-
-long residentKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return 0;
-}
 
 void writeExecutable(const QString& path, const QByteArray& text)
 {
@@ -74,12 +63,12 @@ int main(int argc, char** argv)
             rows << save.filePath(QStringLiteral("in%1.avi").arg(i));
         list->addItems(rows);
 
-        const long before = residentKilobytes();
+        const long before = statusKiB("VmRSS");
         QElapsedTimer timer;
         timer.start();
         form.Button10Click();
         const double runMs = double(timer.nsecsElapsed()) / 1e6 / files;
-        const long after = residentKilobytes();
+        const long after = statusKiB("VmRSS");
 
         // The same commands from a shell script: preview, thumbnail and encoder per file.
         QString script;

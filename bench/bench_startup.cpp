@@ -2,12 +2,13 @@
 // same size, all started the same way in this run. The time is from the start of the process
 // to the moment the program reports its first paint (so the exit is not counted). Prints the
 // medians and their ratios.
+#include "bench_common.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTextStream>
 
-#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -48,12 +49,6 @@ double startOnce(const Program& program)
     return double(painted - started) / 1e6;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -65,9 +60,10 @@ int main(int argc, char** argv)
         return 2;
     }
     const int runs = arguments.size() > 3 ? arguments.at(3).toInt() : 21;
-    std::vector<Program> programs{{QStringLiteral("Tolvane"), arguments.at(1), {}, {}},
-                                  {QStringLiteral("minimal window"), arguments.at(2), {}, {}},
-                                  {QStringLiteral("minimal window with text"), arguments.at(2), {QStringLiteral("--text")}, {}}};
+    std::vector<Program> programs{
+        {QStringLiteral("Tolvane"), arguments.at(1), {}, {}},
+        {QStringLiteral("minimal window"), arguments.at(2), {}, {}},
+        {QStringLiteral("minimal window with text"), arguments.at(2), {QStringLiteral("--text")}, {}}};
     for (const Program& program : programs)
         startOnce(program); // warm the file cache
     for (int i = 0; i < runs; ++i) {

@@ -15,15 +15,6 @@
 
 #include <cstdio>
 
-namespace {
-
-QString encoder()
-{
-    return Platform::findProgram(Platform::encoderProgramName(), QString());
-}
-
-} // namespace
-
 class TestByteNames : public QObject
 {
     Q_OBJECT

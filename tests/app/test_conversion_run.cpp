@@ -4,7 +4,7 @@
 #include "fade_button.h"
 #include "fake_encoder.h"
 #include "main_form.h"
-#include "multi_col_combo.h"
+#include "main_window.h"
 #include "program_folder.h"
 #include "progress_bar.h"
 #include "progress_form.h"
@@ -21,7 +21,7 @@
 
 namespace {
 
-const char* const kVariables[] = {"KFAKE_BYTES", "KFAKE_EXIT", "KFAKE_HOLD", "KFAKE_PICTURE"};
+const char* const kVariables[] = {"KFAKE_BYTES", "KFAKE_EXIT", "KFAKE_HOLD"};
 
 void writeBytes(const QString& path, qint64 size)
 {
@@ -42,17 +42,13 @@ class RunFixture
 public:
     RunFixture() : encoder(program.path()), form(program.programFile())
     {
-        form.setCommandLine({program.programFile()});
-        form.findChild<TMultiColComboBox*>(QStringLiteral("C2_00"))->setItemIndex(1); // mp4, aac
-        form.C2_00Change();
-        setSaveFolder(save.path());
+        readyToRun(form, program, save.path());
         twoPass(false);
         thumbnail(false);
         form.show();
     }
 
-    ProgramFolder program{};
-    bool profileWritten = (program.writeProfile(), true);
+    ProgramFolder program{ProgramFolder::WithProfile{}};
     FakeEncoder encoder;
     TMainForm1 form;
     QTemporaryDir save;

@@ -6,11 +6,12 @@
 #include "drives.h"
 #include "fade_button.h"
 #include "main_form.h"
+#include "main_window.h"
 #include "media.h"
-#include "multi_col_combo.h"
 #include "program_folder.h"
 #include "recorders.h"
 #include "standard_controls.h"
+#include "temp_tree.h"
 #include "test_main.h"
 
 #include <QtTest>
@@ -27,26 +28,20 @@ struct Fixture
 {
     Fixture()
     {
-        program.writeProfile();
         form = std::make_unique<TMainForm1>(program.programFile());
-        form->setCommandLine({program.programFile()});
-        form->findChild<TMultiColComboBox*>(QStringLiteral("C2_00"))->setItemIndex(1);
-        form->C2_00Change();
-        saveFolder()->setText(QStringLiteral("/home/u/out"));
+        readyToRun(*form, program, QStringLiteral("/home/u/out"));
         Platform::setDriveSource([this] { return drives; });
     }
     ~Fixture() { Platform::setDriveSource({}); }
 
     QString drive(const QString& name, const QStringList& folders = {}, const QStringList& files = {})
     {
-        const QString root = media.filePath(name);
-        QDir().mkpath(root);
+        const QString root = media.path(name);
+        media.make(name + QLatin1Char('/'));
         for (const QString& folder : folders)
-            QDir().mkpath(root + QLatin1Char('/') + folder);
-        for (const QString& file : files) {
-            QFile touched(root + QLatin1Char('/') + file);
-            touched.open(QIODevice::WriteOnly);
-        }
+            media.make(name + QLatin1Char('/') + folder + QLatin1Char('/'));
+        for (const QString& file : files)
+            media.make(name + QLatin1Char('/') + file, QByteArray());
         drives.append({root, name});
         return root;
     }
@@ -59,8 +54,8 @@ struct Fixture
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
-    ProgramFolder program;
-    QTemporaryDir media;
+    ProgramFolder program{ProgramFolder::WithProfile{}};
+    TempTree media;
     QList<Platform::Drive> drives;
     std::unique_ptr<TMainForm1> form;
     ModalBoxRecorder boxes;
@@ -111,7 +106,7 @@ void TestMediaTransfer::whichDriveCounts()
         else if (kind == QLatin1String("file"))
             roots << f.drive(name, {}, {QStringLiteral("VIDEO")});
         else if (kind == QLatin1String("gone")) {
-            roots << f.media.filePath(name);
+            roots << f.media.path(name);
             f.drives.append({roots.last(), name});
         } else
             roots << f.drive(name);
@@ -137,7 +132,7 @@ void TestMediaTransfer::convertsOntoTheMedium()
     const QString failure = makeTestClip(clip, 2);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     f.drive(QStringLiteral("card"), {QStringLiteral("VIDEO")});
-    const QString video = f.media.filePath(QStringLiteral("card/VIDEO"));
+    const QString video = f.media.path(QStringLiteral("card/VIDEO"));
     f.form->DropFiles({clip});
     f.form->show();
     f.press();

@@ -9,11 +9,6 @@
 
 namespace {
 
-QString encoder()
-{
-    return Platform::findProgram(Platform::encoderProgramName(), QString());
-}
-
 bool runEncoder(const QStringList& arguments, const QString& workingDirectory)
 {
     auto process = Platform::startProcess(encoder(), arguments, workingDirectory);

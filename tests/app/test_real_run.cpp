@@ -1,10 +1,9 @@
 // Whole runs with the real ffmpeg on generated clips, through the start button.
-#include "browse_edit.h"
 #include "command_lines.h"
 #include "fade_button.h"
 #include "main_form.h"
+#include "main_window.h"
 #include "media.h"
-#include "multi_col_combo.h"
 #include "program_folder.h"
 #include "progress_form.h"
 #include "recorders.h"
@@ -60,16 +59,12 @@ void TestRealRun::converts()
 {
     QFETCH(bool, twoPass);
     setRunPauseMilliseconds(1000); // the still and the thumbnail need their time
-    ProgramFolder program;
-    program.writeProfile();
+    ProgramFolder program{ProgramFolder::WithProfile{}};
     TMainForm1 form(program.programFile());
-    form.setCommandLine({program.programFile()});
     QTemporaryDir save;
     ModalBoxRecorder boxes;
     BeepCounter beeps;
-    form.findChild<TMultiColComboBox*>(QStringLiteral("C2_00"))->setItemIndex(1);
-    form.C2_00Change();
-    form.findChild<TLMDBrowseEdit*>(QStringLiteral("C1_03"))->setText(save.path());
+    readyToRun(form, program, save.path());
     form.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->setChecked(twoPass);
     form.findChild<QCheckBox*>(QStringLiteral("CheckBox2"))->setChecked(true);
     auto* list = form.findChild<TListBox*>(QStringLiteral("ListBox1"));

@@ -1,5 +1,6 @@
 #include "browse_edit.h"
 #include "digit_bar.h"
+#include "file_bytes.h"
 #include "ini_file.h"
 #include "main_form.h"
 #include "multi_col_combo.h"
@@ -8,6 +9,7 @@
 #include "settings.h"
 #include "spin_edit.h"
 #include "test_main.h"
+#include "window_events.h"
 
 #include <QCheckBox>
 #include <QScopeGuard>
@@ -86,18 +88,6 @@ Screen screenOf(TMainForm1& form)
     screen.secondEnabled = second->isEnabled();
     screen.second = second->Value();
     return screen;
-}
-
-void activate(QWidget* window)
-{
-    QEvent event(QEvent::WindowActivate);
-    QCoreApplication::sendEvent(window, &event);
-}
-
-QByteArray readBack(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void closeWithTheCross(TMainForm1& form)
@@ -255,7 +245,6 @@ void TestSettings::reachablePosition_data()
 {
     QTest::addColumn<QPoint>("stored");
     QTest::addColumn<QPoint>("placed");
-    const QList<QRect> screens{{0, 0, 1920, 1080}, {1920, 200, 1280, 1024}};
 
     QTest::newRow("on the first screen") << QPoint(100, 100) << QPoint(100, 100);
     QTest::newRow("on the second screen") << QPoint(2500, 600) << QPoint(2500, 600);

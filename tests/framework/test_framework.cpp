@@ -7,6 +7,7 @@
 #include "recorders.h"
 #include "standard_controls.h"
 #include "test_main.h"
+#include "window_events.h"
 
 #include <QLabel>
 #include <QtTest>
@@ -40,12 +41,6 @@ public:
         return QObject::event(event);
     }
 };
-
-void activate(QWidget* window)
-{
-    QEvent event(QEvent::WindowActivate);
-    QCoreApplication::sendEvent(window, &event);
-}
 
 } // namespace
 

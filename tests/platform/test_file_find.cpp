@@ -1,3 +1,4 @@
+#include "file_bytes.h"
 #include "file_find.h"
 #include "file_names.h"
 
@@ -12,13 +13,6 @@
 using namespace Platform;
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes = QByteArray("x"))
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    file.write(bytes);
-}
 
 // Every name a find over the pattern reports, in the order reported.
 QStringList namesFound(const QString& pattern)

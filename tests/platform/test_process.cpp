@@ -7,8 +7,6 @@
 #include <QtTest>
 
 #include <csignal>
-
-#include <csignal>
 #include <sys/wait.h>
 
 namespace {

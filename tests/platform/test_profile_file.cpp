@@ -1,3 +1,4 @@
+#include "file_bytes.h"
 #include "profile_file.h"
 
 #include <QDir>
@@ -11,19 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray readBack(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // "設定" as the Windows program wrote it, in Shift-JIS.
 const QByteArray kShiftJisWord("\x90\xdd\x92\xe8");
@@ -141,13 +129,13 @@ void TestProfileFile::readLimit()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Tolvane.ini"));
-    writeBytes(path, "[SET2]\nC11=" + QByteArray(1024 * 1024, 'a') + "\nC12=1\n");
+    writeFile(path, "[SET2]\nC11=" + QByteArray(1024 * 1024, 'a') + "\nC12=1\n");
     QCOMPARE(Platform::readProfileString(path, QStringLiteral("SET2"), QStringLiteral("C11")),
              QString(2047, QLatin1Char('a')));
     QCOMPARE(Platform::readProfileString(path, QStringLiteral("SET2"), QStringLiteral("C12")), QStringLiteral("1"));
 
     // A character outside the basic plane is not cut in half at the limit.
-    writeBytes(path, "[S]\nK=" + QByteArray(2046, 'a') + "\xf0\x9f\x8e\xac\n");
+    writeFile(path, "[S]\nK=" + QByteArray(2046, 'a') + "\xf0\x9f\x8e\xac\n");
     QCOMPARE(Platform::readProfileString(path, QStringLiteral("S"), QStringLiteral("K")),
              QString(2046, QLatin1Char('a')));
 
@@ -288,7 +276,7 @@ void TestProfileFile::fileIsReplacedWhole()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Tolvane.ini"));
-    writeBytes(path, "[SET]\nM_LEFT=1\n");
+    writeFile(path, "[SET]\nM_LEFT=1\n");
     QVERIFY(::chmod(QFile::encodeName(path).constData(), 0640) == 0);
     struct stat before;
     QVERIFY(::stat(QFile::encodeName(path).constData(), &before) == 0);
@@ -304,7 +292,7 @@ void TestProfileFile::fileIsReplacedWhole()
     // Through a link, the file it points to is replaced and the link stays.
     const QString target = dir.filePath(QStringLiteral("real.ini"));
     const QString link = dir.filePath(QStringLiteral("link.ini"));
-    writeBytes(target, "[S]\nK=1\n");
+    writeFile(target, "[S]\nK=1\n");
     QVERIFY(QFile::link(target, link));
     QVERIFY(Platform::writeProfileString(link, QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("2")));
     QVERIFY(QFileInfo(link).isSymLink());
@@ -325,7 +313,7 @@ void TestProfileFile::writeFailures()
     // A folder in the file's place: nothing is written and the folder stays as it was.
     const QString folder = dir.filePath(QStringLiteral("Tolvane.ini"));
     QVERIFY(QDir().mkdir(folder));
-    writeBytes(folder + QStringLiteral("/inside.txt"), "keep");
+    writeFile(folder + QStringLiteral("/inside.txt"), "keep");
     QVERIFY(!Platform::writeProfileString(folder, QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("1")));
     QVERIFY(QFileInfo(folder).isDir());
     QCOMPARE(readBack(folder + QStringLiteral("/inside.txt")), QByteArray("keep"));
@@ -335,7 +323,7 @@ void TestProfileFile::writeFailures()
                                           QStringLiteral("K"), QStringLiteral("1")));
     // A refused value leaves the file as it was.
     const QString path = dir.filePath(QStringLiteral("other.ini"));
-    writeBytes(path, "[S]\nK=1\n");
+    writeFile(path, "[S]\nK=1\n");
     QVERIFY(!Platform::writeProfileString(path, QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("a\nb")));
     QCOMPARE(readBack(path), QByteArray("[S]\nK=1\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("other.ini")});

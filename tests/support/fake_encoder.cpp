@@ -14,17 +14,12 @@ FakeEncoder::FakeEncoder(const QString& folder)
                               QFile::encodeName(m_log) +
                               "'\n"
                               "nl='\n'\n"
-                              "record=\"start $$ $(pwd)$nl\"\n"
+                              "record=\"start $(pwd)$nl\"\n"
                               "for a in \"$@\"; do record=\"$record$a$nl\"; done\n"
                               "printf '%send\\n' \"$record\" >> \"$log\"\n"
                               "last=; input=; previous=\n"
                               "for a in \"$@\"; do [ \"$previous\" = -i ] && input=$a; previous=$a; last=$a; done\n"
-                              "for a in \"$@\"; do\n"
-                              "  if [ \"$a\" = image2 ]; then\n"
-                              "    [ -n \"$KFAKE_PICTURE\" ] && cp \"$KFAKE_PICTURE\" \"$last\"\n"
-                              "    exit 0\n"
-                              "  fi\n"
-                              "done\n"
+                              "for a in \"$@\"; do [ \"$a\" = image2 ] && exit 0; done\n"
                               "[ -e \"$input\" ] || exit 1\n"
                               "[ -n \"$KFAKE_BYTES\" ] && head -c \"$KFAKE_BYTES\" /dev/zero > \"$last\"\n"
                               "if [ -n \"$KFAKE_HOLD\" ]; then\n"
@@ -52,10 +47,8 @@ QList<FakeEncoder::Start> FakeEncoder::starts() const
     bool inside = false;
     for (const QString& line : lines) {
         if (!inside && line.startsWith(QStringLiteral("start "))) {
-            const qsizetype blank = line.indexOf(QLatin1Char(' '), 6);
             current = Start();
-            current.processId = line.mid(6, blank - 6).toLongLong();
-            current.workingDirectory = line.mid(blank + 1);
+            current.workingDirectory = line.mid(6);
             inside = true;
         } else if (inside && line == QStringLiteral("end")) {
             result << current;

@@ -4,13 +4,13 @@
 #include <QStringList>
 
 // A stand-in for ffmpeg, written as a shell script, for tests that need control of timing.
-// It logs every start (process id, working folder, arguments) and, as an encoder:
+// It logs every start (working folder, arguments) and, as an encoder:
 // - fails (exit 1) when its input does not exist, as ffmpeg does;
 // - writes KFAKE_BYTES bytes to its output when that variable is set;
 // - exits with KFAKE_EXIT, or kills itself when that reads "kill";
 // - when KFAKE_HOLD names a file: writes its process id to "<hold>.started" and waits until
 //   "<hold>.release" exists, so a test acts while it "encodes".
-// As preview or thumbnail (an "image2" command) it copies KFAKE_PICTURE to the named file.
+// As preview or thumbnail (an "image2" command) it only logs and succeeds.
 class FakeEncoder
 {
 public:
@@ -18,11 +18,9 @@ public:
     explicit FakeEncoder(const QString& folder);
 
     QString program() const { return m_program; }
-    QString logFile() const { return m_log; }
 
     struct Start
     {
-        qint64 processId = 0;
         QString workingDirectory;
         QStringList arguments;
         bool isPicture() const { return arguments.contains(QStringLiteral("image2")); }

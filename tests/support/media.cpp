@@ -1,8 +1,15 @@
 #include "media.h"
 
+#include "process.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+
+QString encoder()
+{
+    return Platform::findProgram(Platform::encoderProgramName(), QString());
+}
 
 QString runToEnd(const QString& program, const QStringList& arguments, QByteArray* output)
 {

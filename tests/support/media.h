@@ -6,6 +6,9 @@
 
 // Work with the real encoder in tests: making clips and reading back what a file holds.
 
+// The real encoder as the program finds it on the search path; empty when it is not installed.
+QString encoder();
+
 // Runs a program to its end with no input; empty when it succeeded, else what went wrong.
 QString runToEnd(const QString& program, const QStringList& arguments, QByteArray* output = nullptr);
 

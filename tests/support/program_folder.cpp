@@ -4,6 +4,11 @@
 
 ProgramFolder::ProgramFolder(const QString& programName) : m_programName(programName) {}
 
+ProgramFolder::ProgramFolder(WithProfile) : ProgramFolder()
+{
+    writeProfile();
+}
+
 void ProgramFolder::writeFile(const QString& name, const QByteArray& bytes) const
 {
     QFile file(m_dir.filePath(name));

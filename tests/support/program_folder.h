@@ -9,6 +9,11 @@ class ProgramFolder
 {
 public:
     explicit ProgramFolder(const QString& programName = QStringLiteral("Tolvane"));
+    // With the default preset file already written, for a window built right after it.
+    struct WithProfile
+    {
+    };
+    explicit ProgramFolder(WithProfile);
 
     QString path() const { return m_dir.path(); }
     QString filePath(const QString& name) const { return m_dir.filePath(name); }
