@@ -125,11 +125,9 @@ void TConversionRun::start()
     // The encoder works in a folder of the run's own: two-pass log files land there, not in a
     // folder of the user's or one that may be read-only.
     m_workFolder = Platform::makePrivateFolder();
-    m_stillFolder = m_form.ApplicationDirectory();
-    if (!Platform::folderIsWritable(m_stillFolder)) {
-        m_stillFolder = Platform::userCacheFolder();
-        Platform::createFolders(m_stillFolder);
-    }
+    // The user's cache folder may not exist yet; a writable program folder does.
+    m_stillFolder = Platform::workFolder(m_form.ApplicationDirectory(), Platform::userCacheFolder());
+    Platform::createFolders(m_stillFolder);
 }
 
 QString TConversionRun::outputFileFor(int index)

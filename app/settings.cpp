@@ -79,9 +79,7 @@ void readSettings(const TIniFile& ini, const TSettingsControls& c)
 void writeSettings(TIniFile& ini, const TSettingsControls& c)
 {
     // The user's configuration folder may not exist yet; the program's own folder always does.
-    const QString folder = Platform::applicationDirectoryOf(ini.FileName());
-    if (!Platform::folderExists(folder))
-        Platform::createFolders(folder);
+    Platform::createFolders(Platform::applicationDirectoryOf(ini.FileName()));
 
     ini.WriteInteger(kSet, QStringLiteral("M_LEFT"), c.window->x());
     ini.WriteInteger(kSet, QStringLiteral("M_TOP"), c.window->y());

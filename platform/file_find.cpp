@@ -1,5 +1,6 @@
 #include "file_find.h"
 
+#include "ascii_case.h"
 #include "file_names.h"
 #include "paths.h"
 
@@ -19,17 +20,6 @@
 namespace Platform {
 
 namespace {
-
-bool sameIgnoringAsciiCase(QChar a, QChar b)
-{
-    char16_t x = a.unicode();
-    char16_t y = b.unicode();
-    if (x >= u'A' && x <= u'Z')
-        x = char16_t(x + 32);
-    if (y >= u'A' && y <= u'Z')
-        y = char16_t(y + 32);
-    return x == y;
-}
 
 // Greedy matching with one step back to the last "*": linear for the masks people write.
 bool wildcardMatch(QStringView name, QStringView mask)

@@ -49,4 +49,9 @@ bool removeFile(const QString& path);
 // Creates the folder with every missing level; true when it exists afterwards.
 bool createFolders(const QString& path);
 
+// Replaces the file's content: written to a new file beside it, flushed to the disk, then
+// renamed over it. A link is followed, so the file it points to is the one replaced. An
+// existing file keeps its permissions. False, with the old file untouched, on any failure.
+bool replaceFileContents(const QString& path, const QByteArray& bytes);
+
 } // namespace Platform

@@ -57,15 +57,23 @@ bool reapChild(pid_t pid)
     return reap(pid);
 }
 
-// Whether the process behind the handle has ended (its handle reads as ready).
-bool hasEnded(int descriptor)
+// Waits up to the timeout (-1: without end) for the handle to read as ready, which it does once
+// its process has ended; a signal that interrupts the wait starts it over. As poll: above 0
+// ready, 0 timed out, below 0 failed.
+int pollDescriptor(int descriptor, int timeoutMs)
 {
     pollfd entry{descriptor, POLLIN, 0};
     int ready;
     do {
-        ready = ::poll(&entry, 1, 0);
+        ready = ::poll(&entry, 1, timeoutMs);
     } while (ready < 0 && errno == EINTR);
-    return ready > 0;
+    return ready;
+}
+
+// Whether the process behind the handle has ended (its handle reads as ready).
+bool hasEnded(int descriptor)
+{
+    return pollDescriptor(descriptor, 0) > 0;
 }
 
 // Children whose handle was given back while they still ran; reaped at a later call.
@@ -231,11 +239,7 @@ WaitResult waitForProcess(ProcessHandle& process, int timeoutMs)
 {
     if (!process.valid())
         return WaitResult::Failed;
-    pollfd entry{process.descriptor, POLLIN, 0};
-    int ready;
-    do {
-        ready = ::poll(&entry, 1, timeoutMs < 0 ? -1 : timeoutMs);
-    } while (ready < 0 && errno == EINTR);
+    const int ready = pollDescriptor(process.descriptor, timeoutMs < 0 ? -1 : timeoutMs);
     if (ready < 0)
         return WaitResult::Failed;
     if (ready == 0)

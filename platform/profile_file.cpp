@@ -1,17 +1,8 @@
 #include "profile_file.h"
 
-#include "file_names.h"
+#include "ascii_case.h"
 #include "files.h"
 #include "text_file.h"
-
-#include <QRandomGenerator>
-
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace Platform {
 
@@ -43,19 +34,6 @@ bool enclosedInQuotes(const QString& text)
     return text.size() >= 2 && isQuote(text.front()) && text.back() == text.front();
 }
 
-// Names compare by their ASCII letters without case; every other character must be equal.
-bool sameName(const QString& a, const QString& b)
-{
-    if (a.size() != b.size())
-        return false;
-    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        if (lower(a.at(i).unicode()) != lower(b.at(i).unicode()))
-            return false;
-    }
-    return true;
-}
-
 bool holdsLineBreakOrNul(const QString& text)
 {
     for (QChar c : text) {
@@ -65,30 +43,13 @@ bool holdsLineBreakOrNul(const QString& text)
     return false;
 }
 
-bool writeAll(int fd, const QByteArray& bytes)
-{
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(left));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        left -= written;
-    }
-    return true;
-}
-
 } // namespace
 
 ProfileText::ProfileText(const QByteArray& fileBytes)
 {
     // A file an editor saved as "Unicode" (UTF-16 behind its byte-order mark) is taken as the
     // text it holds; written back, it is UTF-8 like every file the program writes.
-    const bool utf16 = fileBytes.startsWith("\xFF\xFE") || fileBytes.startsWith("\xFE\xFF");
-    const QByteArray bytes = utf16 ? decodeText(fileBytes).toUtf8() : fileBytes;
+    const QByteArray bytes = startsWithUtf16Bom(fileBytes) ? decodeText(fileBytes).toUtf8() : fileBytes;
     qsizetype start = 0;
     const qsizetype size = bytes.size();
     for (qsizetype i = 0; i < size; ++i) {
@@ -135,7 +96,7 @@ bool ProfileText::findSection(const QString& section, qsizetype& header, qsizety
 {
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
         const std::optional<QString> name = sectionName(textOf(i));
-        if (!name || !sameName(*name, section))
+        if (!name || !sameIgnoringAsciiCase(*name, section))
             continue;
         header = i;
         end = i + 1;
@@ -150,7 +111,7 @@ qsizetype ProfileText::findKey(qsizetype header, qsizetype end, const QString& k
 {
     for (qsizetype i = header + 1; i < end; ++i) {
         const Entry entry = entryOf(textOf(i));
-        if (entry.value && sameName(entry.name, key))
+        if (entry.value && sameIgnoringAsciiCase(entry.name, key))
             return i;
     }
     return -1;
@@ -248,7 +209,8 @@ std::optional<QString> readProfileString(const QString& path, const QString& sec
 bool writeProfileString(const QString& path, const QString& section, const QString& key, const QString& value)
 {
     QByteArray before;
-    if (fileExists(path)) {
+    const bool existed = fileExists(path);
+    if (existed) {
         const std::optional<QByteArray> bytes = readFileBytes(path);
         if (!bytes)
             return false;
@@ -258,57 +220,9 @@ bool writeProfileString(const QString& path, const QString& section, const QStri
     if (!text.setValue(section, key, value))
         return false;
     const QByteArray after = text.bytes();
-    if (after == before && fileExists(path))
+    if (after == before && existed)
         return true;
     return replaceFileContents(path, after);
-}
-
-bool replaceFileContents(const QString& path, const QByteArray& bytes)
-{
-    const std::optional<QByteArray> name = encodeFileName(path);
-    if (!name || name->isEmpty())
-        return false;
-    QByteArray target = *name;
-    struct stat info;
-    if (::lstat(target.constData(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        char resolved[PATH_MAX];
-        if (::realpath(target.constData(), resolved))
-            target = QByteArray(resolved);
-    }
-    const bool exists = ::stat(target.constData(), &info) == 0;
-    if (exists && !S_ISREG(info.st_mode))
-        return false;
-
-    // A name of our own beside the file, so the rename stays within one file system.
-    QByteArray temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = target + ".tmp-" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return false;
-    }
-    if (fd < 0)
-        return false;
-    bool ok = writeAll(fd, bytes);
-    if (ok && exists)
-        ok = ::fchmod(fd, info.st_mode & 07777) == 0;
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temporary.constData(), target.constData()) == 0;
-    if (!ok) {
-        ::unlink(temporary.constData());
-        return false;
-    }
-    // The rename itself reaches the disk with the folder.
-    const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
-    const int folderFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        ::fsync(folderFd);
-        ::close(folderFd);
-    }
-    return true;
 }
 
 } // namespace Platform

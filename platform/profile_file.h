@@ -66,9 +66,4 @@ std::optional<QString> readProfileString(const QString& path, const QString& sec
 // an existing file cannot be read (its content would otherwise be lost).
 bool writeProfileString(const QString& path, const QString& section, const QString& key, const QString& value);
 
-// Replaces the file's content: written to a new file beside it, flushed to the disk, then
-// renamed over it. A link is followed, so the file it points to is the one replaced. An
-// existing file keeps its permissions. False, with the old file untouched, on any failure.
-bool replaceFileContents(const QString& path, const QByteArray& bytes);
-
 } // namespace Platform

@@ -10,17 +10,27 @@
 
 namespace Platform {
 
+namespace {
+
+const char kUtf16LittleEndianBom[] = "\xFF\xFE";
+const char kUtf16BigEndianBom[] = "\xFE\xFF";
+
+} // namespace
+
+bool startsWithUtf16Bom(const QByteArray& bytes)
+{
+    return bytes.startsWith(kUtf16LittleEndianBom) || bytes.startsWith(kUtf16BigEndianBom);
+}
+
 QString decodeText(const QByteArray& bytes)
 {
     // An editor's "Unicode" choice writes UTF-16 behind its byte-order mark.
-    const auto utf16 = [&](QStringDecoder::Encoding encoding) {
+    if (startsWithUtf16Bom(bytes)) {
+        const auto encoding =
+            bytes.startsWith(kUtf16LittleEndianBom) ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE;
         QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
         return QString(decoder.decode(QByteArrayView(bytes).sliced(2)));
-    };
-    if (bytes.startsWith("\xFF\xFE"))
-        return utf16(QStringDecoder::Utf16LE);
-    if (bytes.startsWith("\xFE\xFF"))
-        return utf16(QStringDecoder::Utf16BE);
+    }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (utf8.hasError()) {

@@ -12,6 +12,8 @@ namespace Platform {
 // so files written on Windows load unchanged. A UTF-8 byte-order mark is dropped; behind a
 // UTF-16 byte-order mark (either byte order) the text is UTF-16.
 QString decodeText(const QByteArray& bytes);
+// Whether the bytes start with a UTF-16 byte-order mark, in either byte order.
+bool startsWithUtf16Bom(const QByteArray& bytes);
 
 // CR LF, a lone CR and a lone LF all end a line; the empty text after a final line break is
 // not a line.

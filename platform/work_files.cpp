@@ -57,9 +57,14 @@ QString userCacheFolder()
     return joinPath(baseFolder("XDG_CACHE_HOME", ".cache"), QStringLiteral("kavetta"));
 }
 
+QString workFolder(const QString& programFolder, const QString& userFolder)
+{
+    return folderIsWritable(programFolder) ? programFolder : userFolder;
+}
+
 QString workFilePath(const QString& programFolder, const QString& userFolder, const QString& name)
 {
-    return joinPath(folderIsWritable(programFolder) ? programFolder : userFolder, name);
+    return joinPath(workFolder(programFolder, userFolder), name);
 }
 
 } // namespace Platform

@@ -17,7 +17,10 @@ bool folderIsWritable(const QString& path);
 QString userConfigFolder();
 QString userCacheFolder();
 
-// The work file's path: in the program's folder when it is writable, else in the user folder.
+// The folder for work files: the program's folder when it is writable, else the user folder
+// (which is not created here).
+QString workFolder(const QString& programFolder, const QString& userFolder);
+// The work file's path in that folder.
 QString workFilePath(const QString& programFolder, const QString& userFolder, const QString& name);
 
 } // namespace Platform
