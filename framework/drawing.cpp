@@ -84,19 +84,30 @@ void drawPolyline(QPainter& painter, std::initializer_list<QPoint> points, const
     }
 }
 
-void drawEdge(QPainter& painter, const QRect& rect, TBevelCut bevel)
+void drawEdge(QPainter& painter, const QRect& rect, const QColor& topLeft, const QColor& bottomRight)
 {
-    if (bevel == bvNone || rect.isEmpty())
-        return;
-    const QColor shadow = ColorToRGB(clBtnShadow);
-    const QColor highlight = ColorToRGB(clBtnHighlight);
-    const QColor topLeft = bevel == bvLowered ? shadow : highlight;
-    const QColor bottomRight = bevel == bvLowered ? highlight : shadow;
     // Top and left first, then bottom and right over their shared corners.
     painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), topLeft);
     painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), topLeft);
     painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), bottomRight);
     painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), bottomRight);
+}
+
+EdgeColors edgeColors(TBevelCut bevel)
+{
+    const QColor shadow = ColorToRGB(clBtnShadow);
+    const QColor highlight = ColorToRGB(clBtnHighlight);
+    if (bevel == bvLowered)
+        return {shadow, highlight};
+    return {highlight, shadow};
+}
+
+void drawEdge(QPainter& painter, const QRect& rect, TBevelCut bevel)
+{
+    if (bevel == bvNone || rect.isEmpty())
+        return;
+    const EdgeColors colors = edgeColors(bevel);
+    drawEdge(painter, rect, colors.topLeft, colors.bottomRight);
 }
 
 static void drawWithRasterOp(QPainter& painter, QPoint topLeft, const QImage& picture, QPainter::CompositionMode mode)
@@ -148,10 +159,6 @@ void drawRotatedText(QPainter& painter, QPoint topLeft, int escapement, const QS
     painter.drawText(QPoint(0, metrics.ascent()), text);
     painter.restore();
 }
-
-} // namespace Framework
-
-namespace Framework {
 
 void drawRectangle(QPainter& painter, const QRect& rect, const QPen& pen, const QBrush& brush)
 {
@@ -391,19 +398,24 @@ QList<TextLine> layoutText(const QFont& font, const QString& text, const QRect& 
     return lines;
 }
 
+QSize textSize(const QFont& font, const QString& text, const QRect& rect, unsigned flags)
+{
+    const QList<TextLine> lines = layoutText(font, text, rect, flags, nullptr);
+    int width = 0;
+    for (const TextLine& line : lines)
+        width = std::max(width, line.width);
+    return {width, int(lines.size()) * QFontMetrics(font).height()};
+}
+
 int drawText(QPainter& painter, const QString& text, QRect& rect, unsigned flags, const QColor* background)
 {
-    QRect used;
-    const QList<TextLine> lines = layoutText(painter.font(), text, rect, flags, &used);
+    if (flags & DT_CALCRECT) {
+        rect.setSize(textSize(painter.font(), text, rect, flags));
+        return rect.height();
+    }
+    const QList<TextLine> lines = layoutText(painter.font(), text, rect, flags, nullptr);
     const QFontMetrics metrics(painter.font());
     const int height = int(lines.size()) * metrics.height();
-    if (flags & DT_CALCRECT) {
-        int width = 0;
-        for (const TextLine& line : lines)
-            width = std::max(width, line.width);
-        rect.setSize(QSize(width, height));
-        return height;
-    }
     painter.save();
     painter.setFont(pixelExactFont(painter.font()));
     QTextOption option(Qt::AlignLeft | Qt::AlignTop);
@@ -425,6 +437,17 @@ int drawText(QPainter& painter, const QString& text, QRect& rect, unsigned flags
     return height;
 }
 
+int mixChannel(int from, int to, int step, int steps)
+{
+    return int(from + double(to - from) * step / steps);
+}
+
+QColor mixColor(const QColor& from, const QColor& to, int step, int steps)
+{
+    return QColor(mixChannel(from.red(), to.red(), step, steps), mixChannel(from.green(), to.green(), step, steps),
+                  mixChannel(from.blue(), to.blue(), step, steps));
+}
+
 QList<QColor> gradientLines(const QColor& first, const QColor& last, int count)
 {
     QList<QColor> colors;
@@ -432,10 +455,8 @@ QList<QColor> gradientLines(const QColor& first, const QColor& last, int count)
         return colors;
     if (count == 1)
         return {first};
-    const auto channel = [count](int from, int to, int i) { return int(from + double(to - from) * i / (count - 1)); };
     for (int i = 0; i < count; ++i)
-        colors << QColor(channel(first.red(), last.red(), i), channel(first.green(), last.green(), i),
-                         channel(first.blue(), last.blue(), i));
+        colors << mixColor(first, last, i, count - 1);
     return colors;
 }
 

@@ -35,9 +35,22 @@ void drawLineTo(QPainter& painter, QPoint from, QPoint to, const QColor& color);
 // Lines through the points in turn, without the last point.
 void drawPolyline(QPainter& painter, std::initializer_list<QPoint> points, const QColor& color);
 
-// A one-pixel edge on the outermost pixels of rect: lowered has its top and left lines in the
-// 3-D shadow colour and its bottom and right lines in the 3-D highlight colour, raised the
-// reverse, bvNone draws nothing.
+// A one-pixel edge on the outermost pixels of rect: the top and left lines in topLeft, then the
+// bottom and right lines in bottomRight over their shared corners. The four lines are drawn
+// whatever the size, so those of a rectangle with no width or height still land beside it.
+void drawEdge(QPainter& painter, const QRect& rect, const QColor& topLeft, const QColor& bottomRight);
+
+// The colours of a bevel's lines: lowered has its top and left lines in the 3-D shadow colour
+// and its bottom and right lines in the 3-D highlight colour, any other cut the reverse.
+struct EdgeColors
+{
+    QColor topLeft;
+    QColor bottomRight;
+};
+EdgeColors edgeColors(TBevelCut bevel);
+
+// The edge of a bevel on the outermost pixels of rect, in its edgeColors; bvNone and an empty
+// rect draw nothing.
 void drawEdge(QPainter& painter, const QRect& rect, TBevelCut bevel);
 
 // Combines a black-and-white picture with what is beneath: AND (white keeps the background,
@@ -54,10 +67,6 @@ void drawPicture(QPainter& painter, QPoint topLeft, const QImage& picture, bool 
 // given angle in tenths of a degree counter-clockwise: 0 runs to the right, 2700 downwards
 // with the cell lying to the left of topLeft. No background is drawn.
 void drawRotatedText(QPainter& painter, QPoint topLeft, int escapement, const QString& text);
-
-} // namespace Framework
-
-namespace Framework {
 
 // A rectangle as the windows draw it: `rect` spans the pixels left..right-1 and top..bottom-1;
 // the brush fills them less the last column and row, then the pen is centred on the outline
@@ -102,13 +111,24 @@ struct TextLine
 // shortens a line that does not fit. Returns the lines and sets `bounds` to the space they take.
 QList<TextLine> layoutText(const QFont& font, const QString& text, const QRect& rect, unsigned flags, QRect* bounds);
 
+// The size text takes when laid out by layoutText: its widest line by the height of all its
+// lines. Only the font is needed, so measuring needs no painter.
+QSize textSize(const QFont& font, const QString& text, const QRect& rect, unsigned flags);
+
 // Draws text as layoutText places it, in the pen colour, over a filled background when
-// `background` is given. With DT_CALCRECT nothing is drawn and rect takes the size the text
-// needs. Returns the height of the text.
+// `background` is given. With DT_CALCRECT nothing is drawn and rect takes the textSize.
+// Returns the height of the text.
 int drawText(QPainter& painter, const QString& text, QRect& rect, unsigned flags, const QColor* background = nullptr);
 
-// The colours of a gradient of `count` lines from first to last: each channel of line i is
-// first + (last - first) * i / (count - 1), cut towards zero. A single line has the first colour.
+// One colour channel mixed from `from` towards `to` by step / steps: from + (to - from) * step /
+// steps, cut towards zero. Not held to 0..255, so a step beyond 0..steps goes past the ends.
+int mixChannel(int from, int to, int step, int steps);
+
+// The colours mixed channel by channel as mixChannel does; step must lie in 0..steps.
+QColor mixColor(const QColor& from, const QColor& to, int step, int steps);
+
+// The colours of a gradient of `count` lines from first to last: line i is the mixColor of
+// step i of count - 1. A single line has the first colour.
 QList<QColor> gradientLines(const QColor& first, const QColor& last, int count);
 
 // A picture of `size` filled with that gradient, from top to bottom (vertical) or left to right.

@@ -26,13 +26,9 @@ THintWindow::THintWindow(QWidget* parent)
 
 QRect THintWindow::CalcHintRect(int maxWidth, const QString& hint) const
 {
-    QRect rect(0, 0, std::max(1, maxWidth), 0);
-    QImage scratch(1, 1, QImage::Format_RGB32);
-    QPainter painter(&scratch);
-    painter.setFont(font());
-    Framework::drawText(painter, hint, rect,
-                        Framework::DT_CALCRECT | Framework::DT_LEFT | Framework::DT_WORDBREAK | Framework::DT_NOPREFIX);
-    return QRect(0, 0, rect.width() + 6, rect.height() + 2);
+    const QSize size = Framework::textSize(font(), hint, QRect(0, 0, std::max(1, maxWidth), 0),
+                                           Framework::DT_LEFT | Framework::DT_WORDBREAK | Framework::DT_NOPREFIX);
+    return QRect(0, 0, size.width() + 6, size.height() + 2);
 }
 
 void THintWindow::ActivateHint(QRect rect, const QString& hint)

@@ -12,18 +12,14 @@
 namespace {
 
 // Draws a one-pixel bevel on the outermost pixels of rect and returns the rectangle inside it.
+// Unlike a bevel's drawEdge this draws on an empty rect too: the inner bevel of a panel 2 pixels
+// or less across lands on the outer one, as it always has.
 QRect drawBevel(QPainter& painter, const QRect& rect, int bevel)
 {
     if (bevel == bvNone)
         return rect;
-    const QColor light = Framework::ColorToRGB(clBtnHighlight);
-    const QColor dark = Framework::ColorToRGB(clBtnShadow);
-    const QColor topLeft = bevel == bvLowered ? dark : light;
-    const QColor bottomRight = bevel == bvLowered ? light : dark;
-    painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), topLeft);
-    painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), topLeft);
-    painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), bottomRight);
-    painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), bottomRight);
+    const Framework::EdgeColors colors = Framework::edgeColors(bevel == bvLowered ? bvLowered : bvRaised);
+    Framework::drawEdge(painter, rect, colors.topLeft, colors.bottomRight);
     return rect.adjusted(1, 1, -1, -1);
 }
 

@@ -43,6 +43,12 @@ Edges drawFrame(QPainter& painter, Edges rect, const QColor& top, const QColor& 
         const int t = rect.top + i;
         const int r = rect.right - 1 - i;
         const int b = rect.bottom - 1 - i;
+        if (l <= r && t <= b) {
+            Framework::drawEdge(painter, QRect(QPoint(l, t), QPoint(r, b)), top, bottom);
+            continue;
+        }
+        // A ring squeezed past nothing (a button lower than twice the bevel) keeps the crossed
+        // lines it has always drawn over the rings outside it.
         Framework::drawPolyline(painter, {{l, b}, {l, t}, {r, t}}, top);
         Framework::drawPolyline(painter, {{r, t}, {r, b}, {l - 1, b}}, bottom);
     }
@@ -384,9 +390,9 @@ void TDigitBar::paintEvent(QPaintEvent*)
     if (insideRect.isValid()) {
         painter.fillRect(insideRect, hasFocus() ? m_focusColor : m_color);
         painter.setClipRect(insideRect);
-        painter.setFont(Framework::pixelExactFont(font()));
+        painter.setFont(font());
         painter.setPen(m_fontColor);
-        painter.drawText(QPoint(textX, inside.top + m_spacing + metrics.ascent()), text);
+        Framework::textOut(painter, QPoint(textX, inside.top + m_spacing), text);
     }
 }
 

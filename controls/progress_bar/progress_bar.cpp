@@ -290,10 +290,12 @@ void TdxfProgressBar::drawText(QPainter& painter)
     painter.setFont(font());
     painter.setPen(FontColor());
     const QFontMetrics metrics(painter.font());
-    const int w = metrics.horizontalAdvance(shown);
-    const int h = metrics.height();
+    const QRect box =
+        ProgressGeometry::textBox(size(), horizontal(), QSize(metrics.horizontalAdvance(shown), metrics.height()));
+    // Turned text runs downwards with its cell to the left of its start, so it starts at the
+    // box's right edge.
     if (horizontal())
-        Framework::drawRotatedText(painter, QPoint((width() - w) / 2, (height() - h) / 2), 0, shown);
+        Framework::drawRotatedText(painter, box.topLeft(), 0, shown);
     else
-        Framework::drawRotatedText(painter, QPoint(h + (width() - h) / 2, (height() - w) / 2), 2700, shown);
+        Framework::drawRotatedText(painter, QPoint(box.x() + box.width(), box.y()), 2700, shown);
 }

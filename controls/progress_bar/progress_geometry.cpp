@@ -62,10 +62,8 @@ QColor blend(const QColor& begin, const QColor& end, int offset, int range)
 {
     if (range == 0)
         return QColor(begin.red(), begin.green(), begin.blue());
-    const auto channel = [&](int b, int e) {
-        const int value = int(std::trunc(b + double((e - b) * offset) / range));
-        return std::clamp(value, 0, 255);
-    };
+    // An offset outside 0..range mixes past the end colours, so each channel is held to 0..255.
+    const auto channel = [&](int b, int e) { return std::clamp(Framework::mixChannel(b, e, offset, range), 0, 255); };
     return QColor(channel(begin.red(), end.red()), channel(begin.green(), end.green()),
                   channel(begin.blue(), end.blue()));
 }

@@ -3,19 +3,16 @@
 #include "file_find.h"
 #include "paths.h"
 
-#include <algorithm>
+#include <QStringBuilder>
 
 namespace {
 
 // Folder (ending in a separator) and name in one allocation of exactly their size: handlers
-// commonly keep every path they are given, and a large folder gives many.
+// commonly keep every path they are given, and a large folder gives many. The view matters: two
+// QStrings would be joined by copying the first and appending, which leaves spare capacity.
 QString pathIn(const QString& prefix, const QString& name)
 {
-    QString path(prefix.size() + name.size(), Qt::Uninitialized);
-    QChar* out = path.data();
-    std::copy(prefix.cbegin(), prefix.cend(), out);
-    std::copy(name.cbegin(), name.cend(), out + prefix.size());
-    return path;
+    return QStringView(prefix) % name;
 }
 
 } // namespace

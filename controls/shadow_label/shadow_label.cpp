@@ -248,17 +248,13 @@ QSize TShadowLabel::sizeHint() const
     // Measured as the framework's label measures: wrapping and access keys count, alignment
     // and ellipsis do not.
     using namespace Framework;
-    unsigned flags = DT_EXPANDTABS | DT_CALCRECT;
+    unsigned flags = DT_EXPANDTABS;
     if (m_wordWrap)
         flags |= DT_WORDBREAK;
     if (!m_showAccelChar)
         flags |= DT_NOPREFIX;
-    QRect rect(0, 0, std::max(1, width()), std::max(1, height()));
-    QImage scratch(1, 1, QImage::Format_RGB32);
-    QPainter painter(&scratch);
-    painter.setFont(font());
-    drawText(painter, displayText(), rect, flags);
-    return {m_wordWrap ? width() : rect.width(), rect.height()};
+    const QSize size = textSize(font(), displayText(), QRect(0, 0, std::max(1, width()), std::max(1, height())), flags);
+    return {m_wordWrap ? width() : size.width(), size.height()};
 }
 
 // The text decides the size; a right-aligned label keeps its right edge. Measuring waits until

@@ -1,5 +1,7 @@
 #include "shadow_text.h"
 
+#include "drawing.h"
+
 namespace ShadowText {
 
 int shiftJisLength(QChar c)
@@ -32,10 +34,8 @@ QColor runColor(const QColor& start, const QColor& end, int k, int n)
 {
     if (n < 2)
         return start;
-    // The whole value is cut towards zero, as the background gradient's lines are.
-    const auto channel = [k, n](int from, int to) { return int(from + double(to - from) * k / (n - 1)); };
-    return QColor(channel(start.red(), end.red()), channel(start.green(), end.green()),
-                  channel(start.blue(), end.blue()));
+    // Mixed as the background gradient's lines are.
+    return Framework::mixColor(start, end, k, n - 1);
 }
 
 QList<Run> gradientRuns(const QString& text, TTextGradation gradation, const QColor& fontColor, const QColor& midColor,
