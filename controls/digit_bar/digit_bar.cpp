@@ -43,12 +43,6 @@ Edges drawFrame(QPainter& painter, Edges rect, const QColor& top, const QColor& 
         const int t = rect.top + i;
         const int r = rect.right - 1 - i;
         const int b = rect.bottom - 1 - i;
-        if (l <= r && t <= b) {
-            Framework::drawEdge(painter, QRect(QPoint(l, t), QPoint(r, b)), top, bottom);
-            continue;
-        }
-        // A ring squeezed past nothing (a button lower than twice the bevel) keeps the crossed
-        // lines it has always drawn over the rings outside it.
         Framework::drawPolyline(painter, {{l, b}, {l, t}, {r, t}}, top);
         Framework::drawPolyline(painter, {{r, t}, {r, b}, {l - 1, b}}, bottom);
     }
