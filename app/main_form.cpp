@@ -18,8 +18,8 @@
 #include "shell.h"
 #include "standard_controls.h"
 
-#include <QCloseEvent>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QLabel>
 
 TMainForm1* MainForm1 = nullptr;
