@@ -1,7 +1,6 @@
 #include "command_lines.h"
 
 #include "encoder_tables.h"
-#include "process.h"
 
 namespace {
 
@@ -10,36 +9,17 @@ QString quoted(const QString& path)
     return QLatin1Char('"') + path + QLatin1Char('"');
 }
 
-// Builds text and argument vector side by side: a keyword and its value are one fragment.
+// A keyword and its value are one fragment of the command; a path is one argument, however
+// it is spelled.
 class CommandBuilder
 {
 public:
-    void add(const char* keyword)
-    {
-        separate();
-        m_command.text += QLatin1String(keyword);
-        m_command.arguments << QLatin1String(keyword);
-    }
-    void add(const char* keyword, const QString& value)
-    {
-        add(keyword);
-        m_command.text += QLatin1Char(' ') + value;
-        m_command.arguments << value;
-    }
-    void addQuotedPath(const QString& path)
-    {
-        separate();
-        m_command.text += quoted(path);
-        m_command.arguments << path;
-    }
+    void add(const char* keyword) { m_command.arguments << QLatin1String(keyword); }
+    void add(const char* keyword, const QString& value) { m_command.arguments << QLatin1String(keyword) << value; }
+    void addPath(const QString& path) { m_command.arguments << path; }
     EncoderCommand result() const { return m_command; }
 
 private:
-    void separate()
-    {
-        if (!m_command.text.isEmpty())
-            m_command.text += QLatin1Char(' ');
-    }
     EncoderCommand m_command;
 };
 
@@ -80,7 +60,7 @@ EncoderCommand MakeEncoderCommand(int pass, const EncoderValues& values)
 {
     CommandBuilder command;
     command.add("-i");
-    command.addQuotedPath(values.InputFile);
+    command.addPath(values.InputFile);
     command.add("-y");
     if (values.TwoPass) {
         command.add("-pass", QString::number(pass));
@@ -97,22 +77,26 @@ EncoderCommand MakeEncoderCommand(int pass, const EncoderValues& values)
     command.add("-acodec", lowerAscii(values.AudioCodec));
     command.add("-ab", QString::number(values.AudioBitRate) + QLatin1Char('k'));
     command.add("-ar", QString::number(entryAt(kSampleRates, values.SampleRatePosition)));
-    command.addQuotedPath(values.OutputFile);
+    command.addPath(values.OutputFile);
     return command.result();
 }
 
-EncoderCommand MakePreviewCommand(const QString& inputFile, const QString& applicationDirectory,
-                                  Platform::PathStyle style)
+QString PreviewStillFile(const QString& folder, Platform::PathStyle style)
+{
+    return Platform::joinPath(folder, QStringLiteral("_thumb.jpg"), style);
+}
+
+EncoderCommand MakePreviewCommand(const QString& inputFile, const QString& stillFolder, Platform::PathStyle style)
 {
     CommandBuilder command;
     command.add("-i");
-    command.addQuotedPath(inputFile);
+    command.addPath(inputFile);
     command.add("-f", QStringLiteral("image2"));
     command.add("-ss", QStringLiteral("5"));
     command.add("-vframes", QStringLiteral("1"));
     command.add("-s", QStringLiteral("80x60"));
     command.add("-an");
-    command.addQuotedPath(Platform::joinPath(applicationDirectory, QStringLiteral("_thumb.jpg"), style));
+    command.addPath(PreviewStillFile(stillFolder, style));
     return command.result();
 }
 
@@ -121,19 +105,12 @@ EncoderCommand MakeThumbnailCommand(const QString& inputFile, int thumbnailSecon
 {
     CommandBuilder command;
     command.add("-i");
-    command.addQuotedPath(inputFile);
+    command.addPath(inputFile);
     command.add("-f", QStringLiteral("image2"));
     command.add("-ss", QString::number(thumbnailSecond));
     command.add("-vframes", QStringLiteral("1"));
     command.add("-s", QStringLiteral("160x120"));
     command.add("-an");
-    command.addQuotedPath(ThumbnailFile(outputFile, style));
+    command.addPath(ThumbnailFile(outputFile, style));
     return command.result();
-}
-
-QString processCommandLine(const EncoderCommand& command, Platform::PathStyle style)
-{
-    const QString program =
-        style == Platform::PathStyle::Windows ? QStringLiteral("ffmpeg.exe") : Platform::encoderProgramName();
-    return program + QLatin1Char(' ') + command.text;
 }

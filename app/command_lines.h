@@ -5,15 +5,13 @@
 #include <QString>
 #include <QStringList>
 
-// The texts handed to the encoder, formed anew for every pass from values read off the main
-// window. Each is both the command text the user would read and the argument vector actually
-// given to the process, one argument per value, so nothing in a path or a preset field can
-// split into further arguments or reach a shell.
+// The commands handed to the encoder, formed anew for every pass from the run's job. Each is
+// the argument vector given to the process, one argument per value, so nothing in a path or a
+// preset field can split into further arguments or reach a shell.
 
 struct EncoderCommand
 {
-    QString text;          // as the command reads, without the program name
-    QStringList arguments; // what the process receives
+    QStringList arguments; // what the process receives, without the program name
 };
 
 struct OutputFiles
@@ -22,13 +20,13 @@ struct OutputFiles
     QString QuotedOutputFile;
 };
 
-// Everything the encoder command is made from, as read from the controls.
+// Everything the encoder command is made from.
 struct EncoderValues
 {
     QString InputFile;
     QString OutputFile;
     QString VideoCodec; // the codec list's text, e.g. "LIBX264"
-    QString AudioCodec; // column 6 of the chosen preset
+    QString AudioCodec; // the chosen preset's audio codec
     int FrameRate = 30;
     int VideoBitRate = 2048;
     int AudioBitRate = 128;
@@ -53,11 +51,11 @@ QString ThumbnailFile(const QString& outputFile, Platform::PathStyle style = Pla
 
 EncoderCommand MakeEncoderCommand(int pass, const EncoderValues& values);
 
-EncoderCommand MakePreviewCommand(const QString& inputFile, const QString& applicationDirectory,
+// The preview still's path in the folder it is written to.
+QString PreviewStillFile(const QString& folder, Platform::PathStyle style = Platform::nativePathStyle());
+
+EncoderCommand MakePreviewCommand(const QString& inputFile, const QString& stillFolder,
                                   Platform::PathStyle style = Platform::nativePathStyle());
 
 EncoderCommand MakeThumbnailCommand(const QString& inputFile, int thumbnailSecond, const QString& outputFile,
                                     Platform::PathStyle style = Platform::nativePathStyle());
-
-// The whole process command line: the encoder's program name, a blank and the command text.
-QString processCommandLine(const EncoderCommand& command, Platform::PathStyle style = Platform::nativePathStyle());

@@ -1,24 +1,13 @@
 #include "conversion_run.h"
 
-#include "ui_main_form.h"
-
 #include "application.h"
 #include "command_lines.h"
-#include "dialogs.h"
 #include "exceptions.h"
 #include "file_names.h"
 #include "files.h"
-#include "main_form.h"
 #include "paths.h"
-#include "progress_bar.h"
-#include "progress_form.h"
 #include "text_file.h"
 #include "work_files.h"
-
-#include <QImage>
-#include <QLabel>
-#include <QPixmap>
-#include <QTimer>
 
 namespace {
 
@@ -28,21 +17,20 @@ int& pauseSetting()
     return milliseconds;
 }
 
-const char* const kStillName = "_thumb.jpg";
-
-// A field of the chosen preset, read with the list pointed at it and pointed back afterwards.
-QString presetField(TMultiColComboBox& presets, int column)
+EncoderValues encoderValues(const TConversionJob& job, const QString& inputFile, const QString& outputFile)
 {
-    const int target = presets.TargetColumn();
-    presets.setTargetColumn(column);
-    const QString text = presets.GetSelectedText();
-    presets.setTargetColumn(target);
-    return text;
-}
-
-QString shownName(const QString& path)
-{
-    return Platform::displayFileName(Platform::extractFileName(path));
+    EncoderValues values;
+    values.InputFile = inputFile;
+    values.OutputFile = outputFile;
+    values.VideoCodec = job.VideoCodec;
+    values.AudioCodec = job.Preset.AudioCodec;
+    values.FrameRate = job.FrameRate;
+    values.VideoBitRate = job.VideoBitRate;
+    values.AudioBitRate = job.AudioBitRate;
+    values.SizePosition = job.SizePosition;
+    values.SampleRatePosition = job.SampleRatePosition;
+    values.TwoPass = job.PassCount == 2;
+    return values;
 }
 
 } // namespace
@@ -73,61 +61,62 @@ QString failureReport(const QStringList& fileNames)
     return lines.join(QLatin1Char('\n'));
 }
 
-TConversionRun::TConversionRun(TMainForm1& form) : m_form(form) {}
+QStringList TRunReport::notConverted() const
+{
+    QStringList names;
+    for (const TFileResult& result : results) {
+        if (result.outcome == TFileResult::Failed)
+            names << Platform::shownFileName(result.InputFile);
+    }
+    return names;
+}
+
+TConversionRun::TConversionRun(TConversionJob job, QObject* parent) : QObject(parent), m_job(std::move(job)) {}
 
 TConversionRun::~TConversionRun()
 {
     // Never leave an encoder behind, whatever way the run was left.
     stopEncoder();
     removeWorkFolder();
-    delete m_progress.data();
 }
 
-void TConversionRun::Execute()
+const TRunReport& TConversionRun::Execute()
 {
-    if (m_form.ui->ListBox1->count() == 0)
-        return;
+    if (m_job.InputFiles.isEmpty())
+        return m_report;
     try {
         start();
-        for (int index = 0; index < m_form.ui->ListBox1->count() && !m_stopping; ++index)
+        for (int index = 0; index < m_job.InputFiles.size() && !m_stopping; ++index)
             convertFile(index);
     } catch (const std::exception&) {
-        errorEnd();
-        return;
+        stopEncoder();
+        m_report.aborted = true;
     }
-    endRun();
+    removeWorkFolder();
+    emit finished(m_report);
+    return m_report;
 }
 
 void TConversionRun::start()
 {
-    auto* progress = new TProgressForm1();
-    m_progress = progress;
-    ProgressForm1 = progress;
-    progress->ProgressBar1->setMax(m_form.ui->ListBox1->count());
-    progress->ProgressBar1->setPosition(0);
-    progress->show();
-    progress->Timer1->start();
-    m_form.setEnabled(false);
-    m_passCount = m_form.ui->CheckBox1->isChecked() ? 2 : 1;
+    emit started(int(m_job.InputFiles.size()));
     // A save folder may hold files that are listed too; converting another file must not
     // overwrite one of them.
-    for (int row = 0; row < m_form.ui->ListBox1->count(); ++row) {
-        if (const auto identity = Platform::fileIdentity(m_form.ui->ListBox1->itemText(row)))
+    for (const QString& input : std::as_const(m_job.InputFiles)) {
+        if (const auto identity = Platform::fileIdentity(input))
             m_inputs.insert(*identity);
     }
 
-    m_saveFolder = m_form.ui->C1_03->Text();
-    if (m_saveFolder.isEmpty())
+    if (m_job.SaveFolder.isEmpty())
         throw Exception(QString::fromUtf8("フォルダ名が空です"));
     // Whether it could be made shows later, as outputs that were not written.
-    Platform::createFolders(m_saveFolder);
+    Platform::createFolders(m_job.SaveFolder);
 
     // The encoder works in a folder of the run's own: two-pass log files land there, not in a
     // folder of the user's or one that may be read-only.
     m_workFolder = Platform::makePrivateFolder();
     // The user's cache folder may not exist yet; a writable program folder does.
-    m_stillFolder = Platform::workFolder(m_form.ApplicationDirectory(), Platform::userCacheFolder());
-    Platform::createFolders(m_stillFolder);
+    Platform::createFolders(m_job.StillFolder);
 }
 
 QString TConversionRun::outputFileFor(int index)
@@ -135,8 +124,7 @@ QString TConversionRun::outputFileFor(int index)
     // Both passes of a file write the same output; the name is settled at its first pass.
     if (index == m_outputIndex)
         return m_output;
-    const QString extension = presetField(*m_form.ui->C2_00, 1);
-    const QString natural = MakeOutputFile(m_form.InputFile, m_saveFolder, extension).OutputFile;
+    const QString natural = MakeOutputFile(m_state.InputFile, m_job.SaveFolder, m_job.Preset.Extension).OutputFile;
     QString output = natural;
     for (int number = 2; m_takenOutputs.contains(output) || isAnotherInput(output); ++number)
         output = numberedFileName(natural, number);
@@ -150,97 +138,84 @@ bool TConversionRun::isAnotherInput(const QString& output) const
 {
     // The file's own input is left to the same-file guard: it is not encoded at all.
     const auto identity = Platform::fileIdentity(output);
-    return identity && m_inputs.contains(*identity) && !Platform::sameFile(output, m_form.InputFile);
+    return identity && m_inputs.contains(*identity) && !Platform::sameFile(output, m_state.InputFile);
 }
 
 void TConversionRun::convertFile(int index)
 {
-    const QString item = m_form.ui->ListBox1->itemText(index);
+    const QString& item = m_job.InputFiles.at(index);
     // Folders are listed beside their files; there is nothing to convert in one.
-    if (Platform::folderExists(item))
+    if (Platform::folderExists(item)) {
+        m_report.results.append({item, QString(), TFileResult::PassedOver});
         return;
+    }
     bool failed = false;
     bool cancelled = false;
-    for (int pass = 1; pass <= m_passCount && !m_stopping; ++pass) {
+    for (int pass = 1; pass <= m_job.PassCount && !m_stopping; ++pass) {
         if (!convertPass(index, pass, cancelled)) {
             failed = true;
             break;
         }
     }
-    if (m_encoderMissing)
+    if (m_report.encoderMissing)
         return;
     if (!cancelled && !failed) {
-        const auto size = Platform::fileSize(m_form.OutputFile);
+        const auto size = Platform::fileSize(m_state.OutputFile);
         failed = !size || *size <= 0;
     }
-    if (failed && !cancelled)
-        m_notConverted << shownName(item);
+    const TFileResult::Outcome outcome =
+        cancelled ? TFileResult::Cancelled : (failed ? TFileResult::Failed : TFileResult::Converted);
+    m_report.results.append({item, m_state.OutputFile, outcome});
 }
 
 // One pass; false when the file is not converted (its own output would overwrite it, or the
 // encoder failed). A cancel by the user is not a failure.
 bool TConversionRun::convertPass(int index, int pass, bool& cancelled)
 {
-    TMainForm1& form = m_form;
-    TProgressForm1& progress = *m_progress;
-    form.InputFile = form.ui->ListBox1->itemText(index);
-    form.OutputFile = outputFileFor(index);
-    form.QuotedOutputFile = QLatin1Char('"') + form.OutputFile + QLatin1Char('"');
-    if (Platform::sameFile(form.InputFile, form.OutputFile))
+    TRunState& state = m_state;
+    state.InputFile = m_job.InputFiles.at(index);
+    state.OutputFile = outputFileFor(index);
+    if (Platform::sameFile(state.InputFile, state.OutputFile))
         return false;
-    progress.ProgressBar1->setPosition(index);
-    TProgressForm1::setCaption(progress.Label1,
-                               shownName(form.InputFile) + QStringLiteral(" -> ") + shownName(form.OutputFile));
-    progress.repaint();
+    emit passStarted(index, pass, state.InputFile, state.OutputFile);
 
-    EncoderValues values;
-    values.InputFile = form.InputFile;
-    values.OutputFile = form.OutputFile;
-    values.VideoCodec = form.ui->C2_04->GetSelectedText();
-    values.AudioCodec = presetField(*form.ui->C2_00, 6);
-    values.FrameRate = form.ui->DigitBar1->Position();
-    values.VideoBitRate = form.ui->DigitBar2->Position();
-    values.AudioBitRate = form.ui->DigitBar3->Position();
-    values.SizePosition = form.ui->TrackBar2->value();
-    values.SampleRatePosition = form.ui->TrackBar1->value();
-    values.TwoPass = m_passCount == 2;
-    const EncoderCommand command = MakeEncoderCommand(pass, values);
-    QString program = Platform::findProgram(Platform::encoderProgramName(), form.ApplicationDirectory());
+    const EncoderCommand command = MakeEncoderCommand(pass, encoderValues(m_job, state.InputFile, state.OutputFile));
+    const QString program = Platform::findProgram(Platform::encoderProgramName(), m_job.ApplicationDirectory);
     const QString shellProgram = program.isEmpty() ? Platform::encoderProgramName() : program;
 
-    progress.Image1->clear();
-    Platform::startDetached(shellProgram, MakePreviewCommand(form.InputFile, m_stillFolder).arguments, m_workFolder);
+    emit stillChanged(QImage());
+    Platform::startDetached(shellProgram, MakePreviewCommand(state.InputFile, m_job.StillFolder).arguments,
+                            m_workFolder);
     Platform::pause(runPauseMilliseconds());
     showStill();
 
-    progress.setCancelMark(cmNoCancel);
-    if (form.ui->CheckBox2->isChecked() && (m_passCount == 1 || pass == 2)) {
-        const int second = form.ui->SpinEdit1->Value();
-        Platform::startDetached(shellProgram, MakeThumbnailCommand(form.InputFile, second, form.OutputFile).arguments,
-                                m_workFolder);
+    m_cancelMark = cmNoCancel;
+    if (m_job.Thumbnail && (m_job.PassCount == 1 || pass == 2)) {
+        Platform::startDetached(
+            shellProgram, MakeThumbnailCommand(state.InputFile, m_job.ThumbnailSecond, state.OutputFile).arguments,
+            m_workFolder);
         Platform::pause(runPauseMilliseconds());
     }
 
-    form.EncoderStartup = {program, command.arguments, m_workFolder};
-    form.EncoderProcess = {};
+    state.EncoderStartup = {program, command.arguments, m_workFolder};
+    state.EncoderProcess = {};
     if (!program.isEmpty())
-        form.EncoderProcess = Platform::startProcess(program, command.arguments, m_workFolder);
-    if (!form.EncoderProcess.valid()) {
-        m_encoderMissing = true;
+        state.EncoderProcess = Platform::startProcess(program, command.arguments, m_workFolder);
+    if (!state.EncoderProcess.valid()) {
+        m_report.encoderMissing = true;
         m_stopping = true;
         return false;
     }
-    while (Platform::waitForProcess(form.EncoderProcess, 60) == Platform::WaitResult::TimedOut)
+    while (Platform::waitForProcess(state.EncoderProcess, 60) == Platform::WaitResult::TimedOut)
         Framework::processMessages();
 
-    const Platform::ExitStatus exit = form.EncoderProcess.exit;
-    Platform::closeProcess(form.EncoderProcess);
+    const Platform::ExitStatus exit = state.EncoderProcess.exit;
+    Platform::closeProcess(state.EncoderProcess);
     // Only an encoder that the cancel really ended leaves a partial file to remove; when the
     // cancel failed the encoder may have finished, and its output stays.
-    const bool killed =
-        m_progress && m_progress->CancelMark() == cmCancelled && exit.kind == Platform::ExitStatus::Kind::Signalled;
+    const bool killed = m_cancelMark == cmCancelled && exit.kind == Platform::ExitStatus::Kind::Signalled;
     if (killed) {
-        Platform::removeFile(form.OutputFile);
+        Platform::removeFile(state.OutputFile);
         cancelled = true;
         return true;
     }
@@ -249,64 +224,43 @@ bool TConversionRun::convertPass(int index, int pass, bool& cancelled)
 
 void TConversionRun::showStill()
 {
-    const QString still = Platform::joinPath(m_stillFolder, QLatin1String(kStillName));
+    const QString still = PreviewStillFile(m_job.StillFolder);
     if (!Platform::fileExists(still))
         return;
     // A still that does not read as a picture (not written to its end yet) is passed over.
     QImage picture;
     if (const auto bytes = Platform::readFileBytes(still); bytes && picture.loadFromData(*bytes))
-        m_progress->Image1->setPixmap(QPixmap::fromImage(picture));
+        emit stillChanged(picture);
     Platform::removeFile(still);
+}
+
+bool TConversionRun::terminateEncoder()
+{
+    const bool terminated = Platform::terminateProcessById(m_state.EncoderProcess.processId);
+    m_cancelMark = terminated ? cmCancelled : cmCancelFailed;
+    return terminated;
+}
+
+void TConversionRun::cancelEncoder()
+{
+    if (!terminateEncoder())
+        emit cancelFailed();
 }
 
 void TConversionRun::requestClose()
 {
-    m_closeRequested = true;
+    m_report.closeRequested = true;
     m_stopping = true;
-    if (Platform::terminateProcessById(m_form.EncoderProcess.processId) && m_progress)
-        m_progress->setCancelMark(cmCancelled);
-}
-
-void TConversionRun::closeProgress()
-{
-    if (m_progress) {
-        m_progress->Timer1->stop();
-        // Gone from the screen now; a message box would otherwise show under it.
-        m_progress->hide();
-    }
-    Framework::release(m_progress.data());
-    m_progress = nullptr;
-    m_form.setEnabled(true);
-    removeWorkFolder();
+    terminateEncoder();
 }
 
 void TConversionRun::stopEncoder()
 {
-    if (!m_form.EncoderProcess.valid())
+    if (!m_state.EncoderProcess.valid())
         return;
-    Platform::terminateProcess(m_form.EncoderProcess);
-    Platform::waitForProcess(m_form.EncoderProcess, -1);
-    Platform::closeProcess(m_form.EncoderProcess);
-}
-
-void TConversionRun::endRun()
-{
-    Framework::beep();
-    closeProgress();
-    // A closing window asks nothing more of the user.
-    if (m_closeRequested)
-        return;
-    if (!m_notConverted.isEmpty())
-        Framework::showMessage(failureReport(m_notConverted));
-    if (m_encoderMissing)
-        Framework::showMessage(QString::fromUtf8("%1 を起動できませんでした。").arg(Platform::encoderProgramName()));
-}
-
-void TConversionRun::errorEnd()
-{
-    stopEncoder();
-    Framework::showMessage(QString::fromUtf8("非対応フォーマットが含まれていました。処理を中止します。"));
-    closeProgress();
+    Platform::terminateProcess(m_state.EncoderProcess);
+    Platform::waitForProcess(m_state.EncoderProcess, -1);
+    Platform::closeProcess(m_state.EncoderProcess);
 }
 
 void TConversionRun::removeWorkFolder()

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "conversion_job.h"
 #include "files.h"
 #include "process.h"
 
-#include <QPointer>
+#include <QImage>
+#include <QList>
+#include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
-
-class TMainForm1;
-class TProgressForm1;
 
 // How the encoder of a pass is started: its program file, its arguments and the folder it
 // works in (two-pass encoding writes its log files there).
@@ -18,6 +18,40 @@ struct TEncoderStartup
     QString program;
     QStringList arguments;
     QString workingDirectory;
+};
+
+// What the run writes for every pass: the files of the pass and the encoder writing them.
+struct TRunState
+{
+    QString InputFile;
+    QString OutputFile;
+    TEncoderStartup EncoderStartup;
+    Platform::ProcessHandle EncoderProcess;
+};
+
+// What became of the cancel of the running encoder. The run arms the mark before each encoder
+// starts; a cancel writes one of the two outcomes, so the run can tell all three apart.
+enum TCancelMark { cmNoCancel = -1, cmCancelFailed = 0, cmCancelled = 1 };
+
+// What became of one listed item.
+struct TFileResult
+{
+    enum Outcome { Converted, Failed, Cancelled, PassedOver };
+    QString InputFile;
+    QString OutputFile;
+    Outcome outcome = Converted;
+};
+
+// How a run ended, and what became of each item it reached.
+struct TRunReport
+{
+    QList<TFileResult> results;
+    bool aborted = false;        // an error ended the run
+    bool encoderMissing = false; // the encoder could not be started
+    bool closeRequested = false; // the program is closing
+
+    // The shown names of the files that did not convert.
+    QStringList notConverted() const;
 };
 
 // The fixed pause after the preview and after the thumbnail command, 1000 ms; tests and the
@@ -32,23 +66,41 @@ QString numberedFileName(const QString& path, int number);
 // then how many more there were.
 QString failureReport(const QStringList& fileNames);
 
-// One press of a start button: every listed file converted by the encoder, one after the
-// other, pass by pass, with the progress window showing what is being done. Runs on the user
-// interface thread and serves the message loop only while it waits for an encoder.
-class TConversionRun
+// One conversion run: every file of the job converted by the encoder, one after the other, pass
+// by pass. It owns its state and reports what it does by signals; whoever shows the run listens.
+// Runs on the user interface thread and serves the event loop only while it waits for an encoder.
+class TConversionRun : public QObject
 {
+    Q_OBJECT
 public:
-    explicit TConversionRun(TMainForm1& form);
-    ~TConversionRun();
-    TConversionRun(const TConversionRun&) = delete;
-    TConversionRun& operator=(const TConversionRun&) = delete;
+    explicit TConversionRun(TConversionJob job, QObject* parent = nullptr);
+    ~TConversionRun() override;
 
-    void Execute();
+    // Runs to the end; nothing happens for a job without input files.
+    const TRunReport& Execute();
 
-    // The window is to close: the running encoder is cancelled as "×" would, no further pass
-    // starts, and the run ends as usual.
+    const TConversionJob& Job() const { return m_job; }
+    const TRunState& State() const { return m_state; }
+    TCancelMark CancelMark() const { return m_cancelMark; }
+    const TRunReport& Report() const { return m_report; }
+
+    // Terminates the encoder of the current pass; the run goes on with the next pass or file.
+    // Reports cancelFailed() when there was nothing it could terminate.
+    void cancelEncoder();
+    // The program is to close: the running encoder is cancelled as a cancel would, no further
+    // pass starts, and the run ends as usual.
     void requestClose();
-    bool closeRequested() const { return m_closeRequested; }
+    bool closeRequested() const { return m_report.closeRequested; }
+
+signals:
+    // The run has begun with this many items, before it looks at any of them.
+    void started(int itemCount);
+    // A pass is about to begin: the item's place in the list and its two files.
+    void passStarted(int index, int pass, const QString& inputFile, const QString& outputFile);
+    // The preview still of the pass; a null picture clears the one shown.
+    void stillChanged(const QImage& still);
+    void cancelFailed();
+    void finished(const TRunReport& report);
 
 private:
     void start();
@@ -57,24 +109,18 @@ private:
     void showStill();
     QString outputFileFor(int index);
     bool isAnotherInput(const QString& output) const;
-    void endRun();
-    void errorEnd();
-    // The progress window gone and the main window usable again.
-    void closeProgress();
+    // Terminates the current encoder and records the outcome in the cancel mark.
+    bool terminateEncoder();
     // Ends the running encoder, if any, and waits for it.
     void stopEncoder();
     void removeWorkFolder();
 
-    TMainForm1& m_form;
-    QPointer<TProgressForm1> m_progress;
-    int m_passCount = 1;
-    QString m_saveFolder;
+    TConversionJob m_job;
+    TRunState m_state;
+    TRunReport m_report;
+    TCancelMark m_cancelMark = cmNoCancel;
     QString m_workFolder;
-    QString m_stillFolder;
     bool m_stopping = false;
-    bool m_closeRequested = false;
-    bool m_encoderMissing = false;
-    QStringList m_notConverted;
     // Output names given out in this run, so a later input never overwrites an earlier result.
     QSet<QString> m_takenOutputs;
     // The listed inputs as the file system knows them: no output may overwrite one of them.

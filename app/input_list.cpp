@@ -4,6 +4,7 @@
 #include "file_drop.h"
 #include "file_find.h"
 #include "files.h"
+#include "paths.h"
 #include "search_file.h"
 #include "standard_controls.h"
 
@@ -15,8 +16,9 @@ namespace {
 // stays "/", which names no entry.
 QString withoutTrailingSeparators(QString path)
 {
-    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
+    for (QString shorter = Platform::excludeTrailingSeparator(path); shorter != path;
+         shorter = Platform::excludeTrailingSeparator(path))
+        path = shorter;
     return path;
 }
 
@@ -55,7 +57,7 @@ void TInputList::takePaths(const QStringList& paths)
 void TInputList::takeOne(const QString& path)
 {
     // After a file, a separator names nothing ("Not a directory"); after a folder, the folder.
-    const bool folderOnly = path.size() > 1 && path.endsWith(QLatin1Char('/'));
+    const bool folderOnly = Platform::excludeTrailingSeparator(path) != path;
     const QString named = withoutTrailingSeparators(path);
     Platform::FileFind lookup;
     if (!lookup.lookUp(named))

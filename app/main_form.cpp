@@ -3,6 +3,7 @@
 #include "ui_main_form.h"
 
 #include "application.h"
+#include "conversion_run.h"
 #include "dialogs.h"
 #include "drive_combo_box.h"
 #include "files.h"
@@ -12,17 +13,18 @@
 #include "input_list.h"
 #include "preset_file.h"
 #include "presets.h"
+#include "run_presenter.h"
 #include "search_file.h"
 #include "settings.h"
 #include "shadow_label.h"
 #include "shell.h"
+#include "spin_edit.h"
 #include "standard_controls.h"
+#include "work_files.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QLabel>
-
-TMainForm1* MainForm1 = nullptr;
 
 namespace {
 
@@ -94,16 +96,12 @@ TMainForm1::TMainForm1(const QString& programFile, QWidget* parent)
     m_settingsFile = settingsFilePath(m_applicationDirectory);
     // 6. The preset list and the codec list.
     fillPresetLists();
-
-    MainForm1 = this;
 }
 
 TMainForm1::~TMainForm1()
 {
     if (m_run)
         m_run->requestClose();
-    if (MainForm1 == this)
-        MainForm1 = nullptr;
 }
 
 void TMainForm1::fillPresetLists()
@@ -220,11 +218,35 @@ void TMainForm1::C1_03Change()
     ui->C1_03->setToolTip(ui->C1_03->Text());
 }
 
+TConversionJob TMainForm1::MakeJob()
+{
+    TConversionJob job;
+    job.InputFiles = ui->ListBox1->items();
+    job.SaveFolder = ui->C1_03->Text();
+    job.Preset = chosenPreset(*ui->C2_00);
+    job.VideoCodec = ui->C2_04->GetSelectedText();
+    job.FrameRate = ui->DigitBar1->Position();
+    job.VideoBitRate = ui->DigitBar2->Position();
+    job.AudioBitRate = ui->DigitBar3->Position();
+    job.SizePosition = ui->TrackBar2->value();
+    job.SampleRatePosition = ui->TrackBar1->value();
+    job.PassCount = ui->CheckBox1->isChecked() ? 2 : 1;
+    job.Thumbnail = ui->CheckBox2->isChecked();
+    // The second is read only when a thumbnail is asked for, as the thumbnail command reads it.
+    if (job.Thumbnail)
+        job.ThumbnailSecond = ui->SpinEdit1->readValue();
+    job.ApplicationDirectory = m_applicationDirectory;
+    // The user's cache folder may not exist yet; the run makes it.
+    job.StillFolder = Platform::workFolder(m_applicationDirectory, Platform::userCacheFolder());
+    return job;
+}
+
 void TMainForm1::Button0Click()
 {
     if (m_run)
         return;
-    TConversionRun run(*this);
+    TConversionRun run(MakeJob(), this);
+    TRunPresenter presenter(run, *this);
     m_run = &run;
     run.Execute();
     m_run = nullptr;

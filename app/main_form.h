@@ -1,9 +1,8 @@
 #pragma once
 
-#include "conversion_run.h"
+#include "conversion_job.h"
 #include "form.h"
 #include "paths.h"
-#include "process.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,6 +13,7 @@ namespace Ui {
 class TMainForm1;
 }
 class TAppHint;
+class TConversionRun;
 class TInputList;
 class TSearchFile;
 struct TSettingsControls;
@@ -37,13 +37,6 @@ public:
     // 0 until the first activation has run to its end, then 1.
     int Tag() const { return m_tag; }
 
-    // Run state: the files of the pass being converted.
-    QString InputFile;
-    QString OutputFile;
-    QString QuotedOutputFile;
-    TEncoderStartup EncoderStartup;
-    Platform::ProcessHandle EncoderProcess;
-
     // The conversion run, and the start button that leads into it.
     void Button0Click();
     void Button10Click();
@@ -52,6 +45,9 @@ public:
     void Button11Click();
     // Whether a conversion run is going on.
     bool Running() const { return m_run != nullptr; }
+    // What a run started now would do: the listed files, the save folder, the chosen preset and
+    // the values and options as the window shows them.
+    TConversionJob MakeJob();
 
     void Button1Click();
     void Button2Click();
@@ -88,7 +84,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    friend class TConversionRun;
     void fillPresetLists();
     TSettingsControls settingsControls();
 
@@ -102,5 +97,3 @@ private:
     QStringList m_commandLine;
     TConversionRun* m_run = nullptr;
 };
-
-extern TMainForm1* MainForm1;

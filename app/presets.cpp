@@ -1,9 +1,7 @@
 #include "presets.h"
 
 #include "colors.h"
-#include "conversions.h"
 #include "digit_bar.h"
-#include "encoder_tables.h"
 #include "fonts.h"
 #include "multi_col_combo.h"
 #include "preset_file.h"
@@ -83,10 +81,9 @@ void fillCodecList(TMultiColComboBox& list)
     list.CBAddString(QStringLiteral("LIBX264"));
 }
 
-QString textBeforeUnit(const QString& field, const QString& unit)
+TPreset chosenPreset(const TMultiColComboBox& list)
 {
-    const qsizetype at = field.indexOf(unit);
-    return at < 0 ? QString() : field.left(at);
+    return TPreset::fromLine(list.Items().value(list.ItemIndex()));
 }
 
 void applyPreset(const TPresetControls& controls)
@@ -94,34 +91,37 @@ void applyPreset(const TPresetControls& controls)
     TMultiColComboBox& presets = *controls.presets;
     if (presets.ItemIndex() < 1)
         presets.setItemIndex(1);
-    // A field is read with the list pointed at it; a failing conversion leaves it pointed there.
-    const auto field = [&](int number) {
-        presets.setTargetColumn(number);
-        return presets.GetSelectedText();
-    };
+    const TPreset preset = chosenPreset(presets);
+    // The list shows the field being applied; a failing conversion leaves it showing that field.
+    const auto applying = [&](TPreset::Field field) { presets.setTargetColumn(field); };
 
-    const int sizePosition = pictureSizePosition(field(2));
+    applying(TPreset::fdSize);
+    const int sizePosition = preset.sizePosition();
     if (sizePosition >= 0)
         controls.sizeBar->setValue(sizePosition);
 
-    const QString codec = field(3);
+    applying(TPreset::fdVideoCodec);
     TMultiColComboBox& codecs = *controls.codecs;
     codecs.setItemIndex(0);
-    if (!codec.isEmpty()) {
+    if (!preset.VideoCodec.isEmpty()) {
         for (int index = 0; index < codecs.count(); ++index) {
-            if (codecs.Items().at(index).contains(codec, Qt::CaseSensitive)) {
+            if (codecs.Items().at(index).contains(preset.VideoCodec, Qt::CaseSensitive)) {
                 codecs.setItemIndex(index);
                 break;
             }
         }
     }
 
-    controls.frameRateBar->setPosition(Framework::StrToInt(textBeforeUnit(field(4), QStringLiteral("fps"))));
-    controls.videoBitRateBar->setPosition(Framework::StrToInt(textBeforeUnit(field(5), QStringLiteral("kbps"))));
-    const int position = sampleRatePosition(Framework::StrToInt(textBeforeUnit(field(7), QStringLiteral("Hz"))));
+    applying(TPreset::fdFrameRate);
+    controls.frameRateBar->setPosition(preset.frameRate());
+    applying(TPreset::fdVideoBitRate);
+    controls.videoBitRateBar->setPosition(preset.videoBitRate());
+    applying(TPreset::fdSampleRate);
+    const int position = preset.sampleRatePosition();
     if (position >= 0)
         controls.sampleRateBar->setValue(position);
-    controls.audioBitRateBar->setPosition(Framework::StrToInt(textBeforeUnit(field(8), QStringLiteral("kbps"))));
+    applying(TPreset::fdAudioBitRate);
+    controls.audioBitRateBar->setPosition(preset.audioBitRate());
 
-    presets.setTargetColumn(0);
+    presets.setTargetColumn(TPreset::fdName);
 }

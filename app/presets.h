@@ -1,5 +1,7 @@
 #pragma once
 
+#include "preset.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +40,5 @@ struct TPresetControls
 // next applied in full.
 void applyPreset(const TPresetControls& controls);
 
-// The text in front of the first occurrence of the unit ("30fps" gives "30"); empty when the unit
-// does not occur.
-QString textBeforeUnit(const QString& field, const QString& unit);
+// The preset of the list's chosen row; an empty one when no row is chosen.
+TPreset chosenPreset(const TMultiColComboBox& list);

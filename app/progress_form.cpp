@@ -4,17 +4,17 @@
 
 #include "application.h"
 #include "dialogs.h"
+#include "file_names.h"
 #include "files.h"
 #include "fonts.h"
-#include "main_form.h"
-#include "process.h"
+#include "progress_bar.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QScreen>
 #include <QTimer>
-
-TProgressForm1* ProgressForm1 = nullptr;
 
 TProgressForm1::TProgressForm1(QWidget* parent) : TForm(parent), ui(std::make_unique<Ui::TProgressForm1>())
 {
@@ -32,7 +32,6 @@ TProgressForm1::TProgressForm1(QWidget* parent) : TForm(parent), ui(std::make_un
     Label2 = ui->Label2;
     Panel1 = ui->Panel1;
     Button1 = ui->Button1;
-    setCancelMark(cmNoCancel);
     for (QLabel* label : {Label1, Label2})
         setCaption(label, label->text());
     // Anchored to all four sides.
@@ -44,11 +43,7 @@ TProgressForm1::TProgressForm1(QWidget* parent) : TForm(parent), ui(std::make_un
     Framework::onEvent(Button1, &TPCVFadeButton::clicked, this, &TProgressForm1::Button1Click);
 }
 
-TProgressForm1::~TProgressForm1()
-{
-    if (ProgressForm1 == this)
-        ProgressForm1 = nullptr;
-}
+TProgressForm1::~TProgressForm1() = default;
 
 void TProgressForm1::setCaption(QLabel* label, const QString& text)
 {
@@ -62,24 +57,41 @@ QString TProgressForm1::sizeCaption(qint64 inputSize, qint64 outputSize)
            QStringLiteral("KB");
 }
 
-int TProgressForm1::CancelMark() const
+void TProgressForm1::showItemCount(int count)
 {
-    return Button1->Tag();
+    ProgressBar1->setMax(count);
+    ProgressBar1->setPosition(0);
 }
 
-void TProgressForm1::setCancelMark(int mark)
+void TProgressForm1::showPass(int index, const QString& inputFile, const QString& outputFile)
 {
-    Button1->setTag(mark);
+    m_inputFile = inputFile;
+    m_outputFile = outputFile;
+    ProgressBar1->setPosition(index);
+    setCaption(Label1,
+               Platform::shownFileName(inputFile) + QStringLiteral(" -> ") + Platform::shownFileName(outputFile));
+    repaint();
+}
+
+void TProgressForm1::showStill(const QImage& still)
+{
+    if (still.isNull())
+        Image1->clear();
+    else
+        Image1->setPixmap(QPixmap::fromImage(still));
+}
+
+void TProgressForm1::showCancelFailure()
+{
+    Framework::showMessage(QString::fromUtf8("変換を中止できませんでした。"));
 }
 
 void TProgressForm1::Timer1Timer()
 {
     // Errors here only leave the caption as it was.
     try {
-        const QString input = MainForm1 ? MainForm1->InputFile : QString();
-        const QString output = MainForm1 ? MainForm1->OutputFile : QString();
-        InputSize = Platform::fileSize(input).value_or(-1);
-        OutputSize = Platform::fileSize(output).value_or(-1);
+        InputSize = Platform::fileSize(m_inputFile).value_or(-1);
+        OutputSize = Platform::fileSize(m_outputFile).value_or(-1);
         setCaption(Label2, sizeCaption(InputSize, OutputSize));
     } catch (...) {
     }
@@ -87,10 +99,7 @@ void TProgressForm1::Timer1Timer()
 
 void TProgressForm1::Button1Click()
 {
-    const bool cancelled = MainForm1 && Platform::terminateProcessById(MainForm1->EncoderProcess.processId);
-    setCancelMark(cancelled ? cmCancelled : cmCancelFailed);
-    if (!cancelled)
-        Framework::showMessage(QString::fromUtf8("変換を中止できませんでした。"));
+    emit cancelRequested();
 }
 
 void TProgressForm1::mousePressEvent(QMouseEvent* event)

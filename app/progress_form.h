@@ -2,6 +2,7 @@
 
 #include "form.h"
 
+#include <QString>
 #include <QtGlobal>
 
 #include <memory>
@@ -9,6 +10,7 @@
 namespace Ui {
 class TProgressForm1;
 }
+class QImage;
 class QLabel;
 class QTimer;
 class TShape;
@@ -16,13 +18,10 @@ class TPanel;
 class TdxfProgressBar;
 class TPCVFadeButton;
 
-// What became of the cancel of the running encoder. The run arms the mark before each encoder
-// starts; the cancel writes one of the two outcomes, so the run can tell all three apart.
-enum TCancelMark { cmNoCancel = -1, cmCancelFailed = 0, cmCancelled = 1 };
-
 // The small window a conversion run shows: a still of the clip, "in -> out" names, both file
-// sizes every second and the progress over the list; "×" cancels the running encoder. It is
-// dragged by its own surface, but not by the bar or the cancel button.
+// sizes every second and the progress over the list; "×" asks for the running encoder to be
+// cancelled. It shows what it is given and knows nothing of the run itself. It is dragged by
+// its own surface, but not by the bar or the cancel button.
 class TProgressForm1 : public TForm
 {
     Q_OBJECT
@@ -44,13 +43,22 @@ public:
     qint64 InputSize = 0;
     qint64 OutputSize = 0;
 
-    // The cancel mark (see TCancelMark), kept in the cancel button's Tag.
-    int CancelMark() const;
-    void setCancelMark(int mark);
+    // The files whose sizes the ticks show.
+    const QString& InputFile() const { return m_inputFile; }
+    const QString& OutputFile() const { return m_outputFile; }
 
-    // Shows both sizes of the run's current files.
+    // The progress bar runs over this many items, from the first.
+    void showItemCount(int count);
+    // A pass begins: the item's place on the bar, the two names, and the files to measure.
+    void showPass(int index, const QString& inputFile, const QString& outputFile);
+    // The clip's still; a null picture clears it.
+    void showStill(const QImage& still);
+    // The cancel found no encoder it could end.
+    void showCancelFailure();
+
+    // Shows both sizes of the current files.
     void Timer1Timer();
-    // Terminates the encoder of the current pass.
+    // Asks for the encoder of the current pass to be ended.
     void Button1Click();
 
     // "NKB -> MKB", by 1000 and truncated; an unreadable file (-1) shows as 0KB.
@@ -59,12 +67,15 @@ public:
     // Sets a label's text and fits its width to it.
     static void setCaption(QLabel* label, const QString& text);
 
+signals:
+    void cancelRequested();
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     std::unique_ptr<Ui::TProgressForm1> ui;
+    QString m_inputFile;
+    QString m_outputFile;
 };
-
-extern TProgressForm1* ProgressForm1;

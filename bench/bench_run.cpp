@@ -4,6 +4,7 @@
 #include "application.h"
 #include "bench_common.h"
 #include "browse_edit.h"
+#include "conversion_run.h"
 #include "dialogs.h"
 #include "fade_button.h"
 #include "main_form.h"

@@ -42,6 +42,11 @@ TLMDSpinEdit::TLMDSpinEdit(QWidget* parent) : QAbstractSpinBox(parent)
 
 int TLMDSpinEdit::Value() const
 {
+    return parseNumber(lineEdit()->text()).value_or(0);
+}
+
+int TLMDSpinEdit::readValue()
+{
     if (const auto value = parseNumber(lineEdit()->text()))
         return *value;
     lineEdit()->setText(QStringLiteral("0"));
@@ -106,8 +111,7 @@ QAbstractSpinBox::StepEnabled TLMDSpinEdit::stepEnabled() const
 {
     if (isReadOnly())
         return StepNone;
-    // Looked at without Value(), which would rewrite a malformed text as a side effect.
-    const int value = parseNumber(lineEdit()->text()).value_or(0);
+    const int value = Value();
     StepEnabled enabled = StepNone;
     if (value < m_maxValue)
         enabled |= StepUpEnabled;

@@ -16,7 +16,10 @@ public:
 
     // The typed number, not clamped. An empty or malformed text reads as 0 and is replaced
     // by "0", so the field shows what the program got.
+    // The value as typed, not clamped; an empty or malformed text reads as 0. Looks only.
     int Value() const;
+    // Reads the value as the program does when it uses it: a malformed text is also put back to 0.
+    int readValue();
     // Clamps into MinValue..MaxValue and shows the result in decimal.
     void setValue(int value);
 

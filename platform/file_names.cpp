@@ -1,5 +1,7 @@
 #include "file_names.h"
 
+#include "paths.h"
+
 #include <QStringDecoder>
 #include <QStringList>
 
@@ -163,6 +165,11 @@ QString displayFileName(const QString& name)
         shown.append(visibleControls(partEscaped && encodeFileName(part) ? readablePart(part) : part));
     }
     return shown.join(QLatin1Char('/'));
+}
+
+QString shownFileName(const QString& path)
+{
+    return displayFileName(extractFileName(path));
 }
 
 } // namespace Platform

@@ -29,4 +29,7 @@ inline QString decodeArgument(const char* argument)
 // show as their visible symbols, so the whole name reads on one line.
 QString displayFileName(const QString& name);
 
+// The file name part of a path (after the last separator), shown as displayFileName shows it.
+QString shownFileName(const QString& path);
+
 } // namespace Platform

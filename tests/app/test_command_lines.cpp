@@ -18,6 +18,27 @@ EncoderValues example(const QString& input, const QString& output)
     return values;
 }
 
+// The command as the user guide writes it: the arguments separated by blanks, the input and
+// the output file in double quotes.
+QString commandText(const EncoderCommand& command)
+{
+    QStringList words = command.arguments;
+    const auto quote = [&](qsizetype at) {
+        if (at >= 0 && at < words.size())
+            words[at] = QLatin1Char('"') + words[at] + QLatin1Char('"');
+    };
+    quote(words.indexOf(QStringLiteral("-i")) + 1);
+    quote(words.size() - 1);
+    return words.join(QLatin1Char(' '));
+}
+
+// The whole command line, with the encoder's program name of that system.
+QString commandLine(const EncoderCommand& command, PathStyle style)
+{
+    return (style == PathStyle::Windows ? QStringLiteral("ffmpeg.exe ") : QStringLiteral("ffmpeg ")) +
+           commandText(command);
+}
+
 } // namespace
 
 class TestCommandLines : public QObject
@@ -155,7 +176,7 @@ void TestCommandLines::workedExample()
     QFETCH(QString, expected);
     const OutputFiles files = MakeOutputFile(input, folder, QStringLiteral("MP4"), style);
     const EncoderCommand command = MakeEncoderCommand(1, example(input, files.OutputFile));
-    QCOMPARE(processCommandLine(command, style), expected);
+    QCOMPARE(commandLine(command, style), expected);
     QCOMPARE(command.arguments,
              (QStringList{"-i",      input,     "-y",    "-flags",        "bitexact", "-s", "960x720", "-aspect", "4:3",
                           "-vcodec", "libx264", "-b",    "2048k",         "-r",       "30", "-acodec", "aac",     "-ab",
@@ -186,10 +207,11 @@ void TestCommandLines::passes()
     EncoderValues values = example(QStringLiteral("/c/t.avi"), QStringLiteral("/o/t.mp4"));
     values.TwoPass = twoPass;
     const EncoderCommand command = MakeEncoderCommand(pass, values);
-    QVERIFY2(command.text.startsWith(start + QLatin1Char(' ')), qPrintable(command.text));
+    const QString text = commandText(command);
+    QVERIFY2(text.startsWith(start + QLatin1Char(' ')), qPrintable(text));
     QCOMPARE(command.arguments.mid(0, startArguments.size()), startArguments);
     // Every pass keeps the audio fragments and names the same output.
-    QVERIFY(command.text.endsWith(QStringLiteral(" -acodec aac -ab 128k -ar 44100 \"/o/t.mp4\"")));
+    QVERIFY(text.endsWith(QStringLiteral(" -acodec aac -ab 128k -ar 44100 \"/o/t.mp4\"")));
 }
 
 void TestCommandLines::sizeAndSampleRate_data()
@@ -216,7 +238,8 @@ void TestCommandLines::sizeAndSampleRate()
     EncoderValues values = example(QStringLiteral("/c/t.avi"), QStringLiteral("/o/t.mp4"));
     values.SizePosition = size;
     values.SampleRatePosition = rate;
-    QVERIFY2(MakeEncoderCommand(1, values).text.contains(fragment), qPrintable(MakeEncoderCommand(1, values).text));
+    const QString text = commandText(MakeEncoderCommand(1, values));
+    QVERIFY2(text.contains(fragment), qPrintable(text));
 }
 
 void TestCommandLines::previewAndThumbnail_data()
@@ -258,8 +281,9 @@ void TestCommandLines::previewAndThumbnail()
     QFETCH(QString, preview);
     QFETCH(QString, thumbnail);
     // A typed second that was never confirmed goes in as typed.
-    QCOMPARE(MakePreviewCommand(input, directory, style).text, preview);
-    QCOMPARE(MakeThumbnailCommand(input, 99, output, style).text, thumbnail);
+    QCOMPARE(commandText(MakePreviewCommand(input, directory, style)), preview);
+    QCOMPARE(commandText(MakeThumbnailCommand(input, 99, output, style)), thumbnail);
+    QCOMPARE(MakePreviewCommand(input, directory, style).arguments.last(), PreviewStillFile(directory, style));
     QVERIFY(!preview.contains(QStringLiteral("-y")) && !thumbnail.contains(QStringLiteral("-y")));
     QCOMPARE(MakeThumbnailCommand(input, 99, output, style).arguments.last(), ThumbnailFile(output, style));
 }
@@ -281,7 +305,7 @@ void TestCommandLines::valuesStayOneArgumentEach()
     QCOMPARE(command.arguments.at(command.arguments.indexOf(QStringLiteral("-acodec")) + 1),
              QStringLiteral("aac -f null"));
     // The text reads as the command would: the keyword stands with nothing after it.
-    QVERIFY(command.text.contains(QStringLiteral(" -vcodec  -b 2048k ")));
+    QVERIFY(commandText(command).contains(QStringLiteral(" -vcodec  -b 2048k ")));
 }
 
 void TestCommandLines::longTextsPassWhole()
@@ -290,11 +314,11 @@ void TestCommandLines::longTextsPassWhole()
     const QString input = folder + QStringLiteral("/clip.avi");
     const OutputFiles files = MakeOutputFile(input, folder, QStringLiteral("mp4"));
     const EncoderCommand command = MakeEncoderCommand(1, example(input, files.OutputFile));
-    QVERIFY(processCommandLine(command).size() > 20000);
+    QVERIFY(commandLine(command, PathStyle::Posix).size() > 20000);
     QCOMPARE(command.arguments.first(), QStringLiteral("-i"));
     QCOMPARE(command.arguments.at(1), input);
     QCOMPARE(command.arguments.last(), files.OutputFile);
-    QVERIFY(command.text.endsWith(files.QuotedOutputFile));
+    QVERIFY(commandText(command).endsWith(files.QuotedOutputFile));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLines)

@@ -81,10 +81,11 @@ public:
     qint64 heldEncoder() const
     {
         QFile started(hold + QStringLiteral(".started"));
-        if (!form.EncoderProcess.valid() || !started.open(QIODevice::ReadOnly))
+        const TConversionRun* run = currentRun(form);
+        if (!run || !run->State().EncoderProcess.valid() || !started.open(QIODevice::ReadOnly))
             return 0;
         const qint64 id = started.readAll().trimmed().toLongLong();
-        return id == form.EncoderProcess.processId ? id : 0;
+        return id == run->State().EncoderProcess.processId ? id : 0;
     }
     void releaseEncoder()
     {
@@ -113,7 +114,7 @@ public:
             if (whileEncoding)
                 whileEncoding(count);
             ++count;
-            if (form.EncoderProcess.valid())
+            if (const TConversionRun* run = currentRun(form); run && run->State().EncoderProcess.valid())
                 releaseEncoder();
         });
         driver.start(5);
@@ -187,11 +188,11 @@ void TestConversionRun::sizeLabel()
     QString shown;
     bool ticking = false;
     f.run([&](int) {
-        QVERIFY(ProgressForm1);
-        QCOMPARE(ProgressForm1->Label2->text(), QStringLiteral("0KB -> 0KB"));
-        ticking = ProgressForm1->Timer1->isActive() && ProgressForm1->Timer1->interval() == 1000;
-        ProgressForm1->Timer1Timer();
-        shown = ProgressForm1->Label2->text();
+        QVERIFY(progressWindow());
+        QCOMPARE(progressWindow()->Label2->text(), QStringLiteral("0KB -> 0KB"));
+        ticking = progressWindow()->Timer1->isActive() && progressWindow()->Timer1->interval() == 1000;
+        progressWindow()->Timer1Timer();
+        shown = progressWindow()->Label2->text();
     });
     QVERIFY(ticking);
     QCOMPARE(shown, expected);
@@ -208,25 +209,26 @@ void TestConversionRun::progressOverFourFiles()
     f.list(rows);
     QStringList texts;
     QStringList captions;
+    const TConversionRun* run = nullptr;
     f.run([&](int) {
-        QCOMPARE(ProgressForm1->ProgressBar1->Max(), 4);
-        texts << ProgressForm1->ProgressBar1->Text();
-        captions << ProgressForm1->Label1->text();
+        QCOMPARE(progressWindow()->ProgressBar1->Max(), 4);
+        texts << progressWindow()->ProgressBar1->Text();
+        captions << progressWindow()->Label1->text();
         QVERIFY(!f.form.isEnabled());
+        run = currentRun(f.form);
     });
     QCOMPARE(texts, QStringList({"0 %", "25 %", "50 %", "75 %"}));
     QCOMPARE(captions.first(), QStringLiteral("a.avi -> a.mp4"));
     QCOMPARE(f.beeps.count(), 1);
     QVERIFY(f.boxes.texts().isEmpty());
     QVERIFY(f.form.isEnabled());
-    QTRY_VERIFY(!ProgressForm1); // released
+    QTRY_VERIFY(!progressWindow()); // released
     // Each encoder worked in the run's own folder, which is gone now.
     const auto starts = f.encoder.encoderStarts();
     QCOMPARE(starts.size(), 4);
     QVERIFY(starts[0].workingDirectory != f.program.path() && starts[0].workingDirectory != f.save.path());
     QVERIFY(!QFileInfo::exists(starts[0].workingDirectory));
-    QCOMPARE(f.form.InputFile, rows.last());
-    QCOMPARE(f.form.OutputFile, QDir(f.save.path()).filePath(QStringLiteral("d.mp4")));
+    QVERIFY(run && !currentRun(f.form)); // each press has a run of its own, gone at its end
 }
 
 void TestConversionRun::twoPassesShareTheFile()
@@ -240,10 +242,11 @@ void TestConversionRun::twoPassesShareTheFile()
     QList<int> positions;
     QStringList outputs;
     f.run([&](int) {
-        positions << ProgressForm1->ProgressBar1->Position();
-        outputs << f.form.OutputFile;
-        QCOMPARE(f.form.QuotedOutputFile, QLatin1Char('"') + f.form.OutputFile + QLatin1Char('"'));
-        QCOMPARE(f.form.EncoderStartup.arguments.last(), f.form.OutputFile);
+        positions << progressWindow()->ProgressBar1->Position();
+        const TRunState& state = currentRun(f.form)->State();
+        outputs << state.OutputFile;
+        QCOMPARE(progressWindow()->OutputFile(), state.OutputFile);
+        QCOMPARE(state.EncoderStartup.arguments.last(), state.OutputFile);
     });
     QCOMPARE(positions, QList<int>({0, 0, 1, 1}));
     QCOMPARE(outputs[0], outputs[1]);
@@ -280,7 +283,7 @@ void TestConversionRun::folderRowsArePassedOver()
     f.list({f.input(QStringLiteral("a.avi")), f.input(QStringLiteral("b.avi")),
             f.inputs.filePath(QStringLiteral("sub")), f.input(QStringLiteral("sub/c.avi"))});
     QList<int> positions;
-    f.run([&](int) { positions << ProgressForm1->ProgressBar1->Position(); });
+    f.run([&](int) { positions << progressWindow()->ProgressBar1->Position(); });
     QCOMPARE(positions, QList<int>({0, 1, 3}));
     QTRY_COMPARE(f.encoder.starts().size(), qsizetype(6)); // three previews (detached), three encoders
     QVERIFY(f.boxes.texts().isEmpty());
@@ -306,10 +309,10 @@ void TestConversionRun::cancelRemovesThePartialOutput()
     f.run([&](int count) {
         if (count == 0) {
             QVERIFY(QFileInfo::exists(first));
-            QTest::mouseClick(ProgressForm1->Button1, Qt::LeftButton);
-            QCOMPARE(ProgressForm1->CancelMark(), int(cmCancelled));
+            QTest::mouseClick(progressWindow()->Button1, Qt::LeftButton);
+            QCOMPARE(currentRun(f.form)->CancelMark(), cmCancelled);
         } else if (count == 1) {
-            seenAtNextStart << f.form.OutputFile;
+            seenAtNextStart << currentRun(f.form)->State().OutputFile;
         }
     });
     QVERIFY(f.boxes.texts().isEmpty()); // a cancel is not a failure
@@ -335,12 +338,12 @@ void TestConversionRun::cancelAfterTheEncoderEnded()
     f.list({f.input(QStringLiteral("a.avi"))});
     f.run([&](int) {
         // The encoder finishes its work before the click reaches the window.
-        auto watch = Platform::openProcess(f.form.EncoderProcess.processId);
+        auto watch = Platform::openProcess(currentRun(f.form)->State().EncoderProcess.processId);
         f.releaseEncoder();
         QCOMPARE(Platform::waitForProcess(watch, 10000), Platform::WaitResult::Ended);
         Platform::closeProcess(watch);
-        QTest::mouseClick(ProgressForm1->Button1, Qt::LeftButton);
-        QCOMPARE(ProgressForm1->CancelMark(), int(cmCancelFailed));
+        QTest::mouseClick(progressWindow()->Button1, Qt::LeftButton);
+        QCOMPARE(currentRun(f.form)->CancelMark(), cmCancelFailed);
     });
     QCOMPARE(f.boxes.texts(), QStringList({QString::fromUtf8("変換を中止できませんでした。")}));
     QCOMPARE(f.beeps.count(), 2); // the failed cancel, the end of the run
@@ -359,7 +362,7 @@ void TestConversionRun::encoderMissing()
     qputenv("PATH", savedPath);
     QCOMPARE(f.boxes.texts(), QStringList({QString::fromUtf8("ffmpeg を起動できませんでした。")}));
     QVERIFY(f.form.isEnabled());
-    QTRY_VERIFY(!ProgressForm1);
+    QTRY_VERIFY(!progressWindow());
     QVERIFY(QDir(f.save.path()).isEmpty());
 }
 
@@ -374,7 +377,7 @@ void TestConversionRun::emptySaveFolderEndsWithError()
     QCOMPARE(f.beeps.count(), 1);
     QVERIFY(f.encoder.starts().isEmpty());
     QVERIFY(f.form.isEnabled());
-    QTRY_VERIFY(!ProgressForm1);
+    QTRY_VERIFY(!progressWindow());
 }
 
 void TestConversionRun::failuresReportedAtTheEnd_data()
@@ -517,7 +520,7 @@ void TestConversionRun::badInput()
             QFile::remove(b);
     });
     QVERIFY(f.form.isEnabled());
-    QTRY_VERIFY(!ProgressForm1);
+    QTRY_VERIFY(!progressWindow());
     const QString report = f.boxes.texts().value(0);
     if (kind == QStringLiteral("vanish")) {
         QCOMPARE(report, QString::fromUtf8("変換できなかったファイルがあります。\nb.avi"));

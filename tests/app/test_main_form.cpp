@@ -1,13 +1,16 @@
 #include "browse_edit.h"
+#include "digit_bar.h"
 #include "exceptions.h"
 #include "fade_button.h"
 #include "hint_window.h"
 #include "hints.h"
 #include "main_form.h"
+#include "multi_col_combo.h"
 #include "program_folder.h"
 #include "recorders.h"
 #include "shadow_label.h"
 #include "spin_edit.h"
+#include "standard_controls.h"
 #include "test_main.h"
 #include "window_events.h"
 
@@ -15,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QLineEdit>
 #include <QSlider>
 #include <QStyle>
 #include <QtTest>
@@ -87,6 +91,7 @@ private slots:
     void binaryPresetFileStillOpens();
     void firstActivationRunsOnceAndAgainAfterAnError();
     void thumbnailOptionEnablesTheSeconds();
+    void jobIsWhatTheWindowShows();
     void saveFolderDropsTrailingSeparator_data();
     void saveFolderDropsTrailingSeparator();
     void chromeButtons();
@@ -100,7 +105,6 @@ void TestMainForm::window()
 {
     m_folder.writeProfile();
     TMainForm1 form(m_folder.programFile());
-    QCOMPARE(MainForm1, &form);
     QCOMPARE(form.windowTitle(), QStringLiteral("Kavetta"));
     QVERIFY(form.windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(form.size(), QSize(400, 589));
@@ -108,7 +112,7 @@ void TestMainForm::window()
     QCOMPARE(form.pos(), QPoint(20, 20));
     QCOMPARE(form.ApplicationDirectory(), m_folder.path());
     QCOMPARE(form.Tag(), 0);
-    QVERIFY(form.InputFile.isEmpty() && form.OutputFile.isEmpty() && form.QuotedOutputFile.isEmpty());
+    QVERIFY(!form.Running());
     QVERIFY(form.acceptDrops());
     QCOMPARE(form.font().pixelSize(), 12);
 }
@@ -488,6 +492,43 @@ void TestMainForm::thumbnailOptionEnablesTheSeconds()
     // Set by the program (as the settings file does) it follows as well.
     thumbnail->setChecked(false);
     QVERIFY(!seconds->isEnabled());
+}
+
+void TestMainForm::jobIsWhatTheWindowShows()
+{
+    m_folder.writeProfile();
+    TMainForm1 form(m_folder.programFile());
+    auto* presets = form.findChild<TMultiColComboBox*>(QStringLiteral("C2_00"));
+    presets->setItemIndex(2);
+    form.C2_00Change();
+    form.findChild<TListBox*>(QStringLiteral("ListBox1"))
+        ->addItems({QStringLiteral("/v/b.avi"), QStringLiteral("/v/a.avi")});
+    form.findChild<TLMDBrowseEdit*>(QStringLiteral("C1_03"))->setText(QStringLiteral("/out"));
+    form.findChild<TDigitBar*>(QStringLiteral("DigitBar2"))->setPosition(700);
+    form.findChild<QSlider*>(QStringLiteral("TrackBar2"))->setValue(4);
+    form.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->setChecked(true);
+    auto* seconds = form.findChild<TLMDSpinEdit*>(QStringLiteral("SpinEdit1"));
+    seconds->findChild<QLineEdit*>()->setText(QStringLiteral("-"));
+
+    const TConversionJob job = form.MakeJob();
+    QCOMPARE(job.InputFiles, QStringList({"/v/a.avi", "/v/b.avi"})); // the list's sorted order
+    QCOMPARE(job.SaveFolder, QStringLiteral("/out"));
+    QCOMPARE(job.Preset.Name, QStringLiteral("Xvid 640x480"));
+    QCOMPARE(job.Preset.Extension, QStringLiteral("avi"));
+    QCOMPARE(job.Preset.AudioCodec, QStringLiteral("libmp3lame"));
+    QCOMPARE(job.VideoCodec, QStringLiteral("LIBXVID"));
+    QCOMPARE(job.FrameRate, 30);
+    QCOMPARE(job.VideoBitRate, 700);
+    QCOMPARE(job.AudioBitRate, 128);
+    QCOMPARE(job.SizePosition, 4);
+    QCOMPARE(job.SampleRatePosition, 1);
+    QCOMPARE(job.PassCount, 2);
+    QVERIFY(job.Thumbnail);
+    // A malformed second reads as 0 and is shown as 0 from then on.
+    QCOMPARE(job.ThumbnailSecond, 0);
+    QCOMPARE(seconds->findChild<QLineEdit*>()->text(), QStringLiteral("0"));
+    QCOMPARE(job.ApplicationDirectory, m_folder.path());
+    QCOMPARE(job.StillFolder, m_folder.path());
 }
 
 void TestMainForm::saveFolderDropsTrailingSeparator_data()

@@ -3,6 +3,7 @@
 #include "field_rule.h"
 #include "main_form.h"
 #include "multi_col_combo.h"
+#include "preset.h"
 #include "preset_file.h"
 #include "program_folder.h"
 #include "recorders.h"
@@ -75,6 +76,8 @@ class TestPresets : public QObject
 {
     Q_OBJECT
 private slots:
+    void presetFields_data();
+    void presetFields();
     void applyPreset_data();
     void applyPreset();
     void failedFieldStaysShownUntilTheNextPreset();
@@ -85,6 +88,29 @@ private slots:
     void badPresetFileStillOpens_data();
     void badPresetFileStillOpens();
 };
+
+void TestPresets::presetFields_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("fields"); // name, extension, size, codec, fps, kbps, audio, Hz, kbps
+    QTest::newRow("whole") << "\"TV (H.264)\",MP4,960x720,X264,30fps,2048kbps,aac,44100Hz,128kbps"
+                           << QStringList{"TV (H.264)", "MP4", "960x720", "X264",   "30fps",
+                                          "2048kbps",   "aac", "44100Hz", "128kbps"};
+    QTest::newRow("short line") << "a,mp4" << QStringList{"a", "mp4", "", "", "", "", "", "", ""};
+    QTest::newRow("blank splits a field") << "a,mp4,640x480,XVID,30 fps,1kbps"
+                                          << QStringList{"a", "mp4", "640x480", "XVID", "30", "fps", "1kbps", "", ""};
+    QTest::newRow("empty line") << "" << QStringList{"", "", "", "", "", "", "", "", ""};
+}
+
+void TestPresets::presetFields()
+{
+    QFETCH(QString, line);
+    QFETCH(QStringList, fields);
+    const TPreset preset = TPreset::fromLine(line);
+    QCOMPARE((QStringList{preset.Name, preset.Extension, preset.Size, preset.VideoCodec, preset.FrameRate,
+                          preset.VideoBitRate, preset.AudioCodec, preset.SampleRate, preset.AudioBitRate}),
+             fields);
+}
 
 void TestPresets::applyPreset_data()
 {

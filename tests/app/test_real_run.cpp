@@ -1,5 +1,6 @@
 // Whole runs with the real ffmpeg on generated clips, through the start button.
 #include "command_lines.h"
+#include "conversion_run.h"
 #include "fade_button.h"
 #include "main_form.h"
 #include "main_window.h"
@@ -12,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 
@@ -22,6 +24,7 @@ private slots:
     void initTestCase();
     void converts_data();
     void converts();
+    void jobWithoutWindow();
 
 private:
     QTemporaryDir m_clips;
@@ -81,14 +84,16 @@ void TestRealRun::converts()
     QStringList thumbnailsDuringPass1;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (!ProgressForm1 || !form.EncoderProcess.valid())
+        const TConversionRun* run = currentRun(form);
+        if (!progressWindow() || !run || !run->State().EncoderProcess.valid())
             return;
+        const TRunState& state = run->State();
         ++waits;
-        if (!ProgressForm1->Image1->pixmap().isNull())
+        if (!progressWindow()->Image1->pixmap().isNull())
             ++stills;
-        if (twoPass && form.EncoderStartup.arguments.contains(QStringLiteral("-an")) &&
-            QFileInfo::exists(ThumbnailFile(form.OutputFile)))
-            thumbnailsDuringPass1 << form.OutputFile;
+        if (twoPass && state.EncoderStartup.arguments.contains(QStringLiteral("-an")) &&
+            QFileInfo::exists(ThumbnailFile(state.OutputFile)))
+            thumbnailsDuringPass1 << state.OutputFile;
     });
     watch.start(20);
     QTest::mouseClick(start, Qt::LeftButton);
@@ -98,7 +103,7 @@ void TestRealRun::converts()
     QVERIFY(stills > 0);
     QVERIFY(thumbnailsDuringPass1.isEmpty()); // in two-pass mode the thumbnail comes with pass 2
     QVERIFY(form.isEnabled());
-    QTRY_VERIFY(!ProgressForm1);
+    QTRY_VERIFY(!progressWindow());
     for (const QString& input : m_inputs) {
         const QString output = MakeOutputFile(input, save.path(), QStringLiteral("mp4")).OutputFile;
         const ProbedMedia probed = probeMedia(output);
@@ -119,6 +124,50 @@ void TestRealRun::converts()
     }
     for (const QString& input : m_inputs)
         QVERIFY(probeMedia(input).error.isEmpty());
+}
+
+void TestRealRun::jobWithoutWindow()
+{
+    // The run needs no window: a job made by hand, the real encoder, and the run's own reports.
+    ProgramFolder program{ProgramFolder::WithProfile{}};
+    QTemporaryDir save;
+    QTemporaryDir still;
+    TConversionJob job;
+    job.InputFiles = {m_inputs[0], m_clips.filePath(QStringLiteral("text.avi")), m_inputs[1]};
+    job.SaveFolder = save.filePath(QStringLiteral("out"));
+    job.Preset = TPreset::fromLine(QStringLiteral("\"Small\",MP4,640x480,LIBX264,15fps,300kbps,aac,24000Hz,64kbps"));
+    job.VideoCodec = QStringLiteral("LIBX264");
+    job.FrameRate = 15;
+    job.VideoBitRate = 300;
+    job.AudioBitRate = 64;
+    job.SizePosition = 0;
+    job.SampleRatePosition = 2;
+    job.ApplicationDirectory = program.path();
+    job.StillFolder = still.path();
+    setRunPauseMilliseconds(0);
+
+    TConversionRun run(job);
+    QSignalSpy passes(&run, &TConversionRun::passStarted);
+    QSignalSpy finished(&run, &TConversionRun::finished);
+    const TRunReport& report = run.Execute();
+
+    QCOMPARE(passes.size(), 3);
+    QCOMPARE(passes.at(1).at(0).toInt(), 1);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(report.results.size(), 3);
+    QCOMPARE(report.results.at(0).outcome, TFileResult::Converted);
+    QCOMPARE(report.results.at(1).outcome, TFileResult::Failed);
+    QCOMPARE(report.notConverted(), QStringList{QStringLiteral("text.avi")});
+    const QString output = QDir(job.SaveFolder).filePath(QStringLiteral("two.mp4"));
+    QCOMPARE(report.results.at(2).OutputFile, output);
+    // After the run its state names the last pass's files.
+    QCOMPARE(run.State().InputFile, m_inputs[1]);
+    QCOMPARE(run.State().OutputFile, output);
+    const ProbedMedia probed = probeMedia(output);
+    QVERIFY2(probed.error.isEmpty(), qPrintable(probed.error));
+    QCOMPARE(probed.size(), QStringLiteral("640x480"));
+    QCOMPARE(probed.audio.value(QStringLiteral("sample_rate")).toString(), QStringLiteral("24000"));
+    QVERIFY(!progressWindow());
 }
 
 KAVETTA_TEST_MAIN(TestRealRun)

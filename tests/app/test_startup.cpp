@@ -7,6 +7,21 @@
 #include <QDir>
 #include <QtTest>
 
+namespace {
+
+// The program's main window, while it exists.
+TMainForm1* mainWindow()
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (auto* form = qobject_cast<TMainForm1*>(window))
+            return form;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 class TestStartup : public QObject
 {
     Q_OBJECT
@@ -23,14 +38,14 @@ void TestStartup::runsUntilTheMainWindowCloses()
     ModalBoxRecorder boxes;
     bool shownAndActivated = false;
     QTimer::singleShot(0, [&] {
-        QTRY_VERIFY(MainForm1 && MainForm1->Tag() == 1);
-        shownAndActivated = MainForm1->isVisible() && MainForm1->isActiveWindow();
-        MainForm1->close();
+        QTRY_VERIFY(mainWindow() && mainWindow()->Tag() == 1);
+        shownAndActivated = mainWindow()->isVisible() && mainWindow()->isActiveWindow();
+        mainWindow()->close();
     });
 
     QCOMPARE(runKavetta(folder.programFile()), 0);
     QVERIFY(shownAndActivated);
-    QCOMPARE(MainForm1, nullptr);
+    QCOMPARE(mainWindow(), nullptr);
     QVERIFY(boxes.boxes().isEmpty());
 }
 
@@ -54,7 +69,7 @@ void TestStartup::unreadablePresetFileEndsTheProgram()
     const QString path = folder.filePath(QStringLiteral("profile.txt"));
     QCOMPARE(boxes.texts(), QStringList{QString::fromUtf8("ファイル %1 は開けません.").arg(path)});
     QCOMPARE(boxes.boxes().first().kind, Framework::ModalBox::Kind::Error);
-    QCOMPARE(MainForm1, nullptr);
+    QCOMPARE(mainWindow(), nullptr);
     for (QWidget* window : QApplication::topLevelWidgets())
         QVERIFY(!window->isVisible());
 }

@@ -308,7 +308,10 @@ void TestSpinEdit::malformedTextReadsZero()
     host.type(typed);
     QCOMPARE(host.shown(), typed);
 
+    // Looking at the value changes nothing; the program's read puts the text back to 0.
     QCOMPARE(host.spin->Value(), 0);
+    QCOMPARE(host.shown(), typed);
+    QCOMPARE(host.spin->readValue(), 0);
     QCOMPARE(host.shown(), QStringLiteral("0"));
 
     // Leaving with a malformed text settles it the same way.
