@@ -3,6 +3,7 @@
 #include "application.h"
 #include "conversion_run.h"
 #include "dialogs.h"
+#include "input_block.h"
 #include "process.h"
 #include "progress_form.h"
 
@@ -21,7 +22,7 @@ TRunPresenter::~TRunPresenter()
 
 void TRunPresenter::runStarted(int itemCount)
 {
-    auto* progress = new TProgressForm1();
+    auto* progress = new TProgressForm1(&m_mainWindow);
     m_progress = progress;
     progress->showItemCount(itemCount);
     connect(&m_run, &TConversionRun::passStarted, progress,
@@ -33,7 +34,7 @@ void TRunPresenter::runStarted(int itemCount)
     connect(progress, &TProgressForm1::cancelRequested, &m_run, &TConversionRun::cancelEncoder);
     progress->show();
     progress->Timer1->start();
-    m_mainWindow.setEnabled(false);
+    m_inputBlock = std::make_unique<TInputBlock>(&m_mainWindow);
 }
 
 void TRunPresenter::runFinished(const TRunReport& report)
@@ -64,5 +65,5 @@ void TRunPresenter::closeProgress()
     }
     Framework::release(m_progress.data());
     m_progress = nullptr;
-    m_mainWindow.setEnabled(true);
+    m_inputBlock.reset();
 }

@@ -136,6 +136,7 @@ private slots:
     void progressOverFourFiles();
     void twoPassesShareTheFile();
     void folderRowsArePassedOver();
+    void mainWindowTakesNoInputDuringRun();
     void cancelRemovesThePartialOutput_data();
     void cancelRemovesThePartialOutput();
     void cancelAfterTheEncoderEnded();
@@ -214,7 +215,6 @@ void TestConversionRun::progressOverFourFiles()
         QCOMPARE(progressWindow()->ProgressBar1->Max(), 4);
         texts << progressWindow()->ProgressBar1->Text();
         captions << progressWindow()->Label1->text();
-        QVERIFY(!f.form.isEnabled());
         run = currentRun(f.form);
     });
     QCOMPARE(texts, QStringList({"0 %", "25 %", "50 %", "75 %"}));
@@ -287,6 +287,36 @@ void TestConversionRun::folderRowsArePassedOver()
     QCOMPARE(positions, QList<int>({0, 1, 3}));
     QTRY_COMPARE(f.encoder.starts().size(), qsizetype(6)); // three previews (detached), three encoders
     QVERIFY(f.boxes.texts().isEmpty());
+}
+
+void TestConversionRun::mainWindowTakesNoInputDuringRun()
+{
+    RunFixture f;
+    f.holdEncoders();
+    qputenv("KFAKE_BYTES", "10");
+    f.list({f.input(QStringLiteral("a.avi")), f.input(QStringLiteral("b.avi"))});
+    auto* list = f.form.findChild<TListBox*>(QStringLiteral("ListBox1"));
+    auto* clear = f.form.findChild<TPCVFadeButton*>(QStringLiteral("Button5"));
+    bool keptLook = false;
+    bool ownedAndAbove = false;
+    f.run([&](int count) {
+        if (count != 0)
+            return;
+        // Drawn as always (nothing greyed), but a click on "clear" and a key reach nothing.
+        keptLook = f.form.isEnabled() && list->isEnabled() && clear->isEnabled();
+        QTest::mouseClick(clear, Qt::LeftButton);
+        QTest::keyClick(list, Qt::Key_Delete);
+        const TProgressForm1* progress = progressWindow();
+        ownedAndAbove = progress->isWindow() && progress->parentWidget() == &f.form &&
+                        (progress->windowFlags() & Qt::WindowStaysOnTopHint);
+    });
+    QVERIFY(keptLook);
+    QVERIFY(ownedAndAbove);
+    QCOMPARE(f.encoder.encoderStarts().size(), 2);
+    QCOMPARE(list->count(), 2);
+    // After the run the window takes input again.
+    QTest::mouseClick(clear, Qt::LeftButton);
+    QCOMPARE(list->count(), 0);
 }
 
 void TestConversionRun::cancelRemovesThePartialOutput_data()

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+
+// While it lives, a window and its controls take no input (mouse, wheel, keys, drops, hover)
+// yet keep their look, as a disabled window does where every control stays drawn as it was.
+// Other windows, also those the window owns, take their input as usual; a close request still
+// reaches the window.
+class TInputBlock : public QObject
+{
+public:
+    explicit TInputBlock(QWidget* window);
+    ~TInputBlock() override;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QWidget> m_window;
+};
