@@ -12,6 +12,11 @@ packages=(
     fonts-dejavu-core       # the fallback face
     xvfb xauth              # looking at the windows without a display
     desktop-file-utils      # checking the desktop entry of the installed program
+    dpkg-dev                # dpkg-shlibdeps, which finds the package's library dependencies
+    lintian                 # checking the Debian package
+    appstream               # checking the software-centre metadata (appstreamcli)
+    xdotool                 # pressing the installed program's buttons in the install test
+    librsvg2-bin            # rsvg-convert, for the icon's PNG sizes (scripts/render-icon.sh)
 )
 
 missing=()
