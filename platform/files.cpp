@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -76,11 +77,19 @@ bool folderExists(const QString& path)
     return statOf(path, info) && S_ISDIR(info.st_mode);
 }
 
-QString makePrivateFolder()
+QString makePrivateFolder(const QString& parent)
 {
-    QByteArray base = qgetenv("TMPDIR");
-    if (base.isEmpty() || base.at(0) != '/')
-        base = "/tmp";
+    QByteArray base;
+    if (!parent.isEmpty()) {
+        const auto name = encodeFileName(parent);
+        if (!name)
+            return QString();
+        base = *name;
+    } else {
+        base = qgetenv("TMPDIR");
+        if (base.isEmpty() || base.at(0) != '/')
+            base = "/tmp";
+    }
     QByteArray pattern = base + "/kavetta-XXXXXX";
     if (!::mkdtemp(pattern.data()))
         return QString();
@@ -105,6 +114,16 @@ std::optional<FileIdentity> fileIdentity(const QString& path)
     if (!statOf(path, info))
         return std::nullopt;
     return FileIdentity{quint64(info.st_dev), quint64(info.st_ino)};
+}
+
+std::optional<FileStamp> fileStamp(const QString& path)
+{
+    struct stat info;
+    if (!statOf(path, info))
+        return std::nullopt;
+    return FileStamp{{quint64(info.st_dev), quint64(info.st_ino)},
+                     qint64(info.st_size),
+                     qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
 }
 
 bool sameFile(const QString& a, const QString& b)
@@ -133,6 +152,14 @@ bool removeFile(const QString& path)
 {
     const auto name = encodeFileName(path);
     return name && !name->isEmpty() && ::unlink(name->constData()) == 0;
+}
+
+bool renameFile(const QString& from, const QString& to)
+{
+    const auto source = encodeFileName(from);
+    const auto target = encodeFileName(to);
+    return source && target && !source->isEmpty() && !target->isEmpty() &&
+           ::rename(source->constData(), target->constData()) == 0;
 }
 
 bool createFolders(const QString& path)

@@ -32,20 +32,39 @@ struct FileIdentity
 };
 std::optional<FileIdentity> fileIdentity(const QString& path);
 
+// An entry as it stands: which file it is and its size and modification time. Two stamps of one
+// path differ when the file was made anew, replaced, written to or cut.
+struct FileStamp
+{
+    FileIdentity identity;
+    qint64 size = 0;
+    qint64 modified = 0; // nanoseconds since the epoch
+    friend bool operator==(const FileStamp& a, const FileStamp& b)
+    {
+        return a.identity == b.identity && a.size == b.size && a.modified == b.modified;
+    }
+    friend bool operator!=(const FileStamp& a, const FileStamp& b) { return !(a == b); }
+};
+// Nothing when the path names no entry.
+std::optional<FileStamp> fileStamp(const QString& path);
+
 // Whether two paths name one and the same entry (the same file, however each path spells it).
 bool sameFile(const QString& a, const QString& b);
 
 // The size of the file in bytes, or nothing when it cannot be opened for reading.
 std::optional<qint64> fileSize(const QString& path);
 
-// A new folder of this program's own (only it may enter it) under the system's temporary
-// folder; empty when none could be made.
-QString makePrivateFolder();
+// A new folder of this program's own (only it may enter it) under the given folder, by default
+// the system's temporary folder; empty when none could be made.
+QString makePrivateFolder(const QString& parent = QString());
 // Removes a folder with everything in it; links inside are removed, never followed.
 bool removeFolderTree(const QString& path);
 
 // Removes a file (not a folder); false when it could not.
 bool removeFile(const QString& path);
+// Gives a file another name in the same file system; an entry of the new name is replaced.
+// False when it could not.
+bool renameFile(const QString& from, const QString& to);
 // Creates the folder with every missing level; true when it exists afterwards.
 bool createFolders(const QString& path);
 
