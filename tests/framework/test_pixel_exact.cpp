@@ -74,7 +74,7 @@ private slots:
         QCOMPARE(exact.family(), font.family());
         QCOMPARE(exact.pixelSize(), 14);
         QVERIFY(exact.bold());
-        const QFont gothic = Framework::pixelFont(QString::fromUtf8("ＭＳ Ｐゴシック"), 11);
+        const QFont gothic = Framework::pixelFont(Framework::gothicFace(), 11);
         QCOMPARE(Framework::pixelExactFont(gothic).stretch(), Framework::kGothicStretch);
 
         QImage smooth = paper(100, 30);
