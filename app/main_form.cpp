@@ -64,7 +64,7 @@ TMainForm1::TMainForm1(const QString& programFile, QWidget* parent)
     m_appHint->setHintStyle(hsRoundRect);
     m_appHint->setBrush(QBrush(QColor(192, 192, 131), Qt::SolidPattern));
     m_appHint->setBGColor(Qt::black);
-    m_appHint->setFont(Framework::pixelFont(QString::fromUtf8("ＭＳ Ｐゴシック"), 16, true));
+    m_appHint->setFont(Framework::pixelFont(Framework::gothicFace(), 16, true));
     m_appHint->setFontColor(Qt::white);
     m_appHint->setShadowColor(QColor(128, 128, 128));
     m_appHint->setShadowVisible(true);

@@ -26,7 +26,7 @@ constexpr TColor kAudioColor = RGB(196, 255, 255);
 
 void setColumns(TMultiColComboBox& list, std::initializer_list<ColumnLook> looks)
 {
-    const QFont font = Framework::pixelFont(QString::fromUtf8("ＭＳ Ｐゴシック"), 11);
+    const QFont font = Framework::pixelFont(Framework::gothicFace(), 11);
     TCBColumns& columns = *list.Columns();
     columns.Clear();
     for (const ColumnLook& look : looks) {

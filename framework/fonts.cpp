@@ -6,6 +6,11 @@
 
 namespace Framework {
 
+QString gothicFace()
+{
+    return QString::fromUtf8("ＭＳ Ｐゴシック");
+}
+
 void installFontSubstitutes()
 {
     const QDir wineFonts(QStringLiteral("/usr/share/wine/fonts"));
@@ -13,15 +18,14 @@ void installFontSubstitutes()
     for (const QString& file : tahomaFiles)
         QFontDatabase::addApplicationFont(wineFonts.filePath(file));
 
-    QFont::insertSubstitutions(QString::fromUtf8("ＭＳ Ｐゴシック"),
-                               {QStringLiteral("IPAPGothic"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(gothicFace(), {QStringLiteral("IPAPGothic"), QStringLiteral("DejaVu Sans")});
     QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("DejaVu Sans")});
 }
 
 QFont fittedFont(const QFont& font)
 {
     QFont fitted = font;
-    fitted.setStretch(font.family() == QString::fromUtf8("ＭＳ Ｐゴシック") ? kGothicStretch : int(QFont::Unstretched));
+    fitted.setStretch(font.family() == gothicFace() ? kGothicStretch : int(QFont::Unstretched));
     return fitted;
 }
 

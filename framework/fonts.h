@@ -7,6 +7,9 @@ class QWidget;
 
 namespace Framework {
 
+// The face name the window descriptions give their Japanese text: "ＭＳ Ｐゴシック".
+QString gothicFace();
+
 // The Windows faces the windows ask for are not on a Linux desktop: "ＭＳ Ｐゴシック" is drawn
 // with IPAPGothic and "Tahoma" with Wine's Tahoma-metric font, both falling back to DejaVu Sans.
 void installFontSubstitutes();

@@ -1,6 +1,7 @@
 #include "hints.h"
 
-#include "drawing.h"
+#include "pixel_exact.h"
+#include "text_drawing.h"
 
 #include <QApplication>
 #include <QEvent>

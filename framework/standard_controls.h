@@ -1,7 +1,7 @@
 #pragma once
 
 #include "colors.h"
-#include "drawing.h"
+#include "lines.h"
 #include "list_box_model.h"
 
 #include <QListView>

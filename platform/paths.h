@@ -8,13 +8,11 @@ namespace Platform {
 
 enum class PathStyle { Windows, Posix };
 
+// The program is built for Linux alone. The Windows style stays beside it so that every path
+// rule is written for both styles and checked against Windows examples.
 constexpr PathStyle nativePathStyle()
 {
-#ifdef Q_OS_WIN
-    return PathStyle::Windows;
-#else
     return PathStyle::Posix;
-#endif
 }
 
 QChar pathSeparator(PathStyle style = nativePathStyle());

@@ -1,6 +1,9 @@
 #include "digit_bar.h"
 
-#include "drawing.h"
+#include "lines.h"
+#include "pictures.h"
+#include "pixel_exact.h"
+#include "text_drawing.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>

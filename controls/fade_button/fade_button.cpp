@@ -1,7 +1,9 @@
 #include "fade_button.h"
 
-#include "drawing.h"
 #include "fade_steps.h"
+#include "lines.h"
+#include "pixel_exact.h"
+#include "text_drawing.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "hint_shapes.h"
 
-#include "drawing.h"
+#include "window_shapes.h"
 
 namespace HintShapes {
 

@@ -1,6 +1,9 @@
 #include "hint_window.h"
 
-#include "drawing.h"
+#include "lines.h"
+#include "pixel_exact.h"
+#include "text_drawing.h"
+#include "window_shapes.h"
 
 #include <QPainter>
 

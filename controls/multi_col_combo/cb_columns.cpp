@@ -3,19 +3,9 @@
 #include "conversions.h"
 #include "exceptions.h"
 #include "multi_col_combo.h"
+#include "pixel_exact.h"
 
 #include <QPainter>
-
-namespace {
-
-// Text is drawn without smoothing, as every control of the program is.
-QFont aliased(QFont font)
-{
-    font.setStyleStrategy(QFont::NoAntialias);
-    return font;
-}
-
-} // namespace
 
 void TComboCanvas::FillRect(const QRect& rect) const
 {
@@ -27,7 +17,7 @@ void TComboCanvas::DrawText(const QRect& rect, const QString& text, Qt::Alignmen
 {
     if (rect.isEmpty() || text.isEmpty())
         return;
-    painter->setFont(aliased(font));
+    painter->setFont(Framework::pixelExactFont(font));
     painter->setPen(fontColor);
     painter->drawText(rect, int(horizontal | Qt::AlignVCenter) | Qt::TextSingleLine | Qt::TextShowMnemonic, text);
 }
@@ -38,7 +28,7 @@ void TComboCanvas::TextOut(const QPoint& topLeft, const QString& text, const QRe
         return;
     painter->save();
     painter->setClipRect(clip, Qt::IntersectClip);
-    painter->setFont(aliased(font));
+    painter->setFont(Framework::pixelExactFont(font));
     painter->setPen(fontColor);
     painter->drawText(QPoint(topLeft.x(), topLeft.y() + painter->fontMetrics().ascent()), text);
     painter->restore();

@@ -3,6 +3,7 @@
 #include "combo_lines.h"
 #include "exceptions.h"
 #include "field_rule.h"
+#include "pixel_exact.h"
 
 #include <QAbstractItemDelegate>
 #include <QCoreApplication>
@@ -361,8 +362,7 @@ void TMultiColComboBox::CNDrawItem(QPainter& painter, const TOwnerDrawRequest& r
 {
     m_drawingEditArea = request.comboBoxEdit;
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    Framework::usePixelExactDrawing(painter);
     painter.setClipRect(request.rect, Qt::IntersectClip);
 
     TComboCanvas canvas;

@@ -1,5 +1,9 @@
 #include "progress_bar.h"
 
+#include "pictures.h"
+#include "pixel_exact.h"
+#include "text_drawing.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>

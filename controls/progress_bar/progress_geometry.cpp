@@ -1,5 +1,7 @@
 #include "progress_geometry.h"
 
+#include "gradients.h"
+
 #include <algorithm>
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drawing.h"
+#include "lines.h"
 
 #include <QColor>
 #include <QList>

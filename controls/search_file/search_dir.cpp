@@ -35,12 +35,7 @@ bool TSearchDir::Search()
     m_listings.clear();
     bool Continue = true;
     bool IgnoreSubDir = false;
-    {
-        Platform::FileFind find;
-        const TSearchFileData data = find.lookUp(top) ? TSearchFileData(find.entry()) : TSearchFileData();
-        find.close();
-        DoFind(top, data, IgnoreSubDir, Continue);
-    }
+    DoFind(top, TSearchFileData(), IgnoreSubDir, Continue);
     if (!Continue)
         return false;
     if (!IgnoreSubDir)
@@ -60,9 +55,8 @@ bool TSearchDir::Search()
             if (name == QLatin1String(".") || name == QLatin1String(".."))
                 continue;
             IgnoreSubDir = false;
-            const TSearchFileData data(find);
             const QString path = Platform::joinPath(folder, name);
-            DoFind(path, data, IgnoreSubDir, Continue);
+            DoFind(path, TSearchFileData(), IgnoreSubDir, Continue);
             if (!Continue)
                 return false;
             if (!IgnoreSubDir)

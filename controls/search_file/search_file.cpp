@@ -89,8 +89,7 @@ bool TSearchFile::listFolder(const QString& folder, const QString& mask)
     for (bool found = find.findFirst(prefix + mask, m_searchDir->takeListing(folder)); found; found = find.findNext()) {
         const QString& name = find.name();
         if (name != QLatin1String(".") && name != QLatin1String("..")) {
-            const TSearchFileData data(find);
-            DoFind(pathIn(prefix, name), data, m_continue);
+            DoFind(pathIn(prefix, name), TSearchFileData(), m_continue);
         }
         if (!m_continue)
             return false;

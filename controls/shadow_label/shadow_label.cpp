@@ -1,7 +1,9 @@
 #include "shadow_label.h"
 
 #include "colors.h"
-#include "drawing.h"
+#include "gradients.h"
+#include "pixel_exact.h"
+#include "text_drawing.h"
 
 #include <QEvent>
 #include <QFontMetrics>

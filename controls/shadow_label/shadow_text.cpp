@@ -1,6 +1,6 @@
 #include "shadow_text.h"
 
-#include "drawing.h"
+#include "gradients.h"
 
 namespace ShadowText {
 

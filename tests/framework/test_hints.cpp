@@ -1,4 +1,3 @@
-#include "drawing.h"
 #include "fonts.h"
 #include "hints.h"
 #include "test_main.h"

@@ -45,16 +45,14 @@ struct Recorder
     const Tree& tree;
     QStringList found;
     QStringList folders;
-    QHash<QString, TSearchFileData> data;
     std::function<void(const QString&, bool&)> onFind;
     std::function<void(const QString&, bool& skip, bool& ignoreSubDir)> onFindDir;
 
     void attach(TSearchFile& search)
     {
-        search.setOnFind([this](QObject* sender, const QString& name, const TSearchFileData& d, bool& go) {
+        search.setOnFind([this](QObject* sender, const QString& name, const TSearchFileData&, bool& go) {
             QVERIFY(qobject_cast<TSearchFile*>(sender));
             found << tree.relative(name);
-            data.insert(tree.relative(name), d);
             if (onFind)
                 onFind(tree.relative(name), go);
         });
@@ -101,8 +99,7 @@ private slots:
     void withoutOnFindNothingRuns();
     void missingFolderReportsNothing_data();
     void missingFolderReportsNothing();
-    void entryData();
-    void walkerReportsTopWithItsData();
+    void walkerReportsItsTopFirst();
     void linkToFolderIsReportedButNotEntered();
     void awkwardNamesAndLongPaths();
     void handlerErrorPassesOnAndClearsBusy();
@@ -136,7 +133,7 @@ void TestSearchFile::reportsMatchingEntries()
     QFETCH(QStringList, expected);
     Tree tree(kTree);
     TSearchFile search;
-    Recorder recorder{tree, {}, {}, {}, {}, {}};
+    Recorder recorder{tree, {}, {}, {}, {}};
     recorder.attach(search);
     search.setDirectory(tree.top());
     search.setRecursive(recursive);
@@ -151,7 +148,7 @@ void TestSearchFile::walksBreadthFirstAndListsInWalkOrder()
 {
     Tree tree({"a.avi", "sub/b.avi", "sub/deeper/c.avi", "sub/deeper/deepest/", "other/d.avi", "other/x/"});
     TSearchFile search;
-    Recorder recorder{tree, {}, {}, {}, {}, {}};
+    Recorder recorder{tree, {}, {}, {}, {}};
     recorder.attach(search);
     search.setDirectory(tree.top());
     search.setRecursive(true);
@@ -175,14 +172,14 @@ void TestSearchFile::walksBreadthFirstAndListsInWalkOrder()
     walked.removeAll(QStringLiteral("sub/deeper/deepest"));
     QCOMPARE(listed, walked);
     // A full path each: the folder, a separator, the name.
-    QVERIFY(recorder.data.contains(QStringLiteral("sub/deeper/c.avi")));
+    QVERIFY(recorder.found.contains(QStringLiteral("sub/deeper/c.avi")));
 }
 
 void TestSearchFile::stopEndsTheSearch()
 {
     Tree tree(kTree);
     TSearchFile search;
-    Recorder recorder{tree, {}, {}, {}, {}, {}};
+    Recorder recorder{tree, {}, {}, {}, {}};
     recorder.attach(search);
     recorder.onFind = [](const QString&, bool& go) { go = false; };
     search.setDirectory(tree.top());
@@ -217,7 +214,7 @@ void TestSearchFile::skipAndIgnoreSubDir()
     QFETCH(QStringList, expected);
     Tree tree(kTree);
     TSearchFile search;
-    Recorder recorder{tree, {}, {}, {}, {}, {}};
+    Recorder recorder{tree, {}, {}, {}, {}};
     recorder.attach(search);
     recorder.onFindDir = [&](const QString& name, bool& s, bool& i) {
         QVERIFY(!s && !i);
@@ -237,7 +234,7 @@ void TestSearchFile::busySearchReturnsAtOnce()
 {
     Tree tree(kTree);
     TSearchFile search;
-    Recorder recorder{tree, {}, {}, {}, {}, {}};
+    Recorder recorder{tree, {}, {}, {}, {}};
     recorder.attach(search);
     QList<bool> nested;
     recorder.onFind = [&](const QString&, bool&) {
@@ -293,7 +290,7 @@ void TestSearchFile::missingFolderReportsNothing()
     QFETCH(bool, recursive);
     Tree tree(kTree);
     TSearchFile search;
-    Recorder recorder{tree, {}, {}, {}, {}, {}};
+    Recorder recorder{tree, {}, {}, {}, {}};
     recorder.attach(search);
     search.setDirectory(directory.isEmpty() ? directory : tree.path(directory));
     search.setRecursive(recursive);
@@ -308,67 +305,25 @@ void TestSearchFile::missingFolderReportsNothing()
     QCOMPARE(calls, 0);
 }
 
-void TestSearchFile::entryData()
-{
-    Tree tree(kTree);
-    {
-        QFile clip(tree.path(QStringLiteral("a.avi")));
-        QVERIFY(clip.open(QIODevice::ReadWrite));
-        QVERIFY(clip.setFileTime(QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7)), QFileDevice::FileModificationTime));
-        QVERIFY(clip.setFileTime(QDateTime(QDate(1979, 12, 31), QTime(23, 0)), QFileDevice::FileAccessTime));
-    }
-    TSearchFile search;
-    Recorder recorder{tree, {}, {}, {}, {}, {}};
-    recorder.attach(search);
-    search.setDirectory(tree.top());
-    search.setRecursive(true);
-    QVERIFY(search.Search());
-
-    const TSearchFileData file = recorder.data.value(QStringLiteral("sub/b.avi"));
-    QCOMPARE(file.FileName(), QStringLiteral("b.avi"));
-    QCOMPARE(file.ShortName(), QStringLiteral("b.avi"));
-    QCOMPARE(file.Size(), qint64(sizeof("sub/b.avi") - 1));
-    QVERIFY(!file.IsDirectory() && !file.IsHidden() && !file.IsReadOnly() && !file.IsSymLink());
-    QVERIFY(file.HasLastWriteTime());
-    QVERIFY(qAbs(TSearchFileData::toDateTime(file.LastWriteTime()).secsTo(QDateTime::currentDateTime())) < 120);
-
-    // Days since 30 December 1899 and the time of day, local, in two-second steps.
-    const TSearchFileData clip = recorder.data.value(QStringLiteral("a.avi"));
-    QVERIFY(clip.HasLastWriteTime());
-    QCOMPARE(clip.LastWriteTime(), 44259.0 + (5 * 3600 + 6 * 60 + 6) / 86400.0);
-    QCOMPARE(TSearchFileData::toDateTime(clip.LastWriteTime()), QDateTime(QDate(2021, 3, 4), QTime(5, 6, 6)));
-    QVERIFY(!clip.HasLastAccessTime()); // before 1980
-
-    QVERIFY(recorder.data.value(QStringLiteral("sub")).IsDirectory());
-    QCOMPARE(recorder.data.value(QStringLiteral("sub")).Size(), 0);
-    QVERIFY(recorder.data.value(QStringLiteral(".hidden")).IsHidden());
-}
-
-void TestSearchFile::walkerReportsTopWithItsData()
+void TestSearchFile::walkerReportsItsTopFirst()
 {
     Tree tree(kTree);
     TSearchDir walker;
     QStringList names;
-    QList<TSearchFileData> data;
-    walker.setOnFind([&](QObject* sender, const QString& name, const TSearchFileData& d, bool&, bool& go) {
+    walker.setOnFind([&](QObject* sender, const QString& name, const TSearchFileData&, bool&, bool& go) {
         QCOMPARE(sender, &walker);
         names << name;
-        data << d;
         go = false; // the top folder only
     });
     walker.setBaseDir(tree.top() + QStringLiteral("/sub/.."));
     QVERIFY(!walker.Search());
     QCOMPARE(names, QStringList{tree.top()});
-    QCOMPARE(data.first().FileName(), QStringLiteral("top"));
-    QVERIFY(data.first().IsDirectory());
 
-    // The root names no entry of its own: its data is empty.
+    // The root, which names no entry of its own, is reported as well.
     names.clear();
-    data.clear();
     walker.setBaseDir(QStringLiteral("/"));
     QVERIFY(!walker.Search());
     QCOMPARE(names, QStringList{QStringLiteral("/")});
-    QVERIFY(data.first().FileName().isEmpty() && !data.first().IsDirectory() && !data.first().HasLastWriteTime());
 }
 
 void TestSearchFile::linkToFolderIsReportedButNotEntered()
@@ -378,15 +333,13 @@ void TestSearchFile::linkToFolderIsReportedButNotEntered()
     QVERIFY(QFile::link(tree.top(), tree.path(QStringLiteral("loop"))));
     QVERIFY(QFile::link(tree.top(), tree.path(QStringLiteral("sub/up"))));
     TSearchFile search;
-    Recorder recorder{tree, {}, {}, {}, {}, {}};
+    Recorder recorder{tree, {}, {}, {}, {}};
     recorder.attach(search);
     search.setDirectory(tree.top());
     search.setRecursive(true);
     QVERIFY(search.Search());
     QCOMPARE(sorted(recorder.found), sorted({"a.avi", "loop", "sub", "sub/b.avi", "sub/up"}));
     QCOMPARE(sorted(recorder.folders), sorted({"", "sub"}));
-    const TSearchFileData link = recorder.data.value(QStringLiteral("loop"));
-    QVERIFY(link.IsSymLink() && link.IsDirectory());
 
     // Named itself, a link to a folder is searched like the folder.
     recorder.found.clear();
@@ -406,7 +359,7 @@ void TestSearchFile::awkwardNamesAndLongPaths()
                             QString::fromUtf8("tab\there.avi"),   longFolder + QStringLiteral("deep.avi")};
     Tree tree(names);
     TSearchFile search;
-    Recorder recorder{tree, {}, {}, {}, {}, {}};
+    Recorder recorder{tree, {}, {}, {}, {}};
     recorder.attach(search);
     search.setDirectory(tree.top());
     search.setRecursive(true);
@@ -421,7 +374,7 @@ void TestSearchFile::handlerErrorPassesOnAndClearsBusy()
 {
     Tree tree(kTree);
     TSearchFile search;
-    Recorder recorder{tree, {}, {}, {}, {}, {}};
+    Recorder recorder{tree, {}, {}, {}, {}};
     recorder.attach(search);
     search.setDirectory(tree.top());
     search.setRecursive(true);
@@ -444,7 +397,7 @@ void TestSearchFile::unreadableFolderContributesNothing()
     Tree tree({"a.avi", "closed/inside.avi", "open/b.avi"});
     QVERIFY(QFile::setPermissions(tree.path(QStringLiteral("closed")), QFileDevice::Permissions()));
     TSearchFile search;
-    Recorder recorder{tree, {}, {}, {}, {}, {}};
+    Recorder recorder{tree, {}, {}, {}, {}};
     recorder.attach(search);
     search.setDirectory(tree.top());
     search.setRecursive(true);

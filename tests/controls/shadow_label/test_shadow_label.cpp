@@ -1,8 +1,9 @@
 #include "colors.h"
-#include "drawing.h"
 #include "fonts.h"
+#include "gradients.h"
 #include "shadow_label.h"
 #include "test_main.h"
+#include "text_drawing.h"
 
 #include <QSignalSpy>
 #include <QtTest>
