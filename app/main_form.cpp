@@ -161,7 +161,7 @@ TSettingsControls TMainForm1::settingsControls()
     controls.thumbnailSecond = ui->SpinEdit1;
     controls.applyPreset = [this] { C2_00Change(); };
     controls.thumbnailClicked = [this] { CheckBox2Click(); };
-    controls.applicationDirectory = m_applicationDirectory;
+    controls.defaultSaveFolder = defaultSaveFolder(m_applicationDirectory);
     return controls;
 }
 

@@ -9,10 +9,10 @@
 #include "settings.h"
 #include "spin_edit.h"
 #include "test_main.h"
+#include "user_folders.h"
 #include "window_events.h"
 
 #include <QCheckBox>
-#include <QScopeGuard>
 #include <QSlider>
 #include <QtTest>
 
@@ -114,6 +114,9 @@ private slots:
     void failedWriteStillCloses();
     void keysBeforeAFailedWriteStayWritten();
     void fileLocation();
+    void defaultSaveFolder_data();
+    void defaultSaveFolder();
+    void installedProgramSavesToTheVideosFolder();
 
 private:
     std::unique_ptr<ProgramFolder> m_folder;
@@ -442,40 +445,26 @@ void TestSettings::keysBeforeAFailedWriteStayWritten()
 
 void TestSettings::fileLocation()
 {
-    QTemporaryDir home;
-    const QByteArray oldHome = qgetenv("HOME");
-    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
-    const auto restore = qScopeGuard([&] {
-        qputenv("HOME", oldHome);
-        if (oldConfig.isNull())
-            qunsetenv("XDG_CONFIG_HOME");
-        else
-            qputenv("XDG_CONFIG_HOME", oldConfig);
-    });
-    qputenv("HOME", QFile::encodeName(home.path()));
-    const QString config = home.filePath(QStringLiteral("config"));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+    UserFolders user;
+    const QString config = user.configFolder() + QStringLiteral("/Tolvane.ini");
 
     // Beside the program when its folder takes files; the name is fixed.
     ProgramFolder other(QStringLiteral("Other"));
     other.writeProfile();
     TMainForm1 form(other.programFile());
     QCOMPARE(form.SettingsFile(), other.filePath(QStringLiteral("Tolvane.ini")));
-    // Otherwise in the user's configuration folder: a folder nobody may write into (as an
-    // installed program's is, even for root), or one that is not there.
-    const QString installed = home.filePath(QStringLiteral("installed"));
-    QVERIFY(QDir().mkpath(installed));
-    QVERIFY(QFile::setPermissions(installed, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                                                 QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                                 QFileDevice::ExeOther));
-    QCOMPARE(settingsFilePath(installed), config + QStringLiteral("/kavetta/Tolvane.ini"));
-    QVERIFY(QFile::setPermissions(installed, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-    const QString readOnly = home.filePath(QStringLiteral("missing/folder"));
-    QCOMPARE(settingsFilePath(readOnly), config + QStringLiteral("/kavetta/Tolvane.ini"));
+    // In the user's configuration folder when the program is installed, even though its folder
+    // takes files (the tests run as root, for whom every folder does).
+    ProgramFolder installed;
+    installed.writeFile(QStringLiteral("installed"), QByteArray());
+    QCOMPARE(settingsFilePath(installed.path()), config);
+    // Or when the program folder cannot take files.
+    const QString readOnly = user.home() + QStringLiteral("/missing/folder");
+    QCOMPARE(settingsFilePath(readOnly), config);
     qputenv("XDG_CONFIG_HOME", "relative/is/ignored");
-    QCOMPARE(settingsFilePath(readOnly), home.path() + QStringLiteral("/.config/kavetta/Tolvane.ini"));
+    QCOMPARE(settingsFilePath(readOnly), user.home() + QStringLiteral("/.config/kavetta/Tolvane.ini"));
     qunsetenv("XDG_CONFIG_HOME");
-    QCOMPARE(settingsFilePath(readOnly), home.path() + QStringLiteral("/.config/kavetta/Tolvane.ini"));
+    QCOMPARE(settingsFilePath(readOnly), user.home() + QStringLiteral("/.config/kavetta/Tolvane.ini"));
 
     // That folder is made when the settings are first written.
     TSettingsControls controls;
@@ -493,6 +482,63 @@ void TestSettings::fileLocation()
     TIniFile ini(settingsFilePath(readOnly));
     writeSettings(ini, controls);
     QCOMPARE(TIniFile(ini.FileName()).ReadInteger(QStringLiteral("SET2"), QStringLiteral("C14"), -1), 1);
+}
+
+void TestSettings::defaultSaveFolder_data()
+{
+    QTest::addColumn<bool>("programFolderInUse");
+    QTest::addColumn<QString>("videos");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("portable, its folder takes files") << true << "/home/u/Videos"
+                                                      << "/opt/kavetta";
+    QTest::newRow("installed or read-only") << false << "/home/u/Videos"
+                                            << "/home/u/Videos";
+    QTest::newRow("no videos folder to be had") << false << ""
+                                                << "/home/u";
+}
+
+void TestSettings::defaultSaveFolder()
+{
+    QFETCH(bool, programFolderInUse);
+    QFETCH(QString, videos);
+    QFETCH(QString, expected);
+    QCOMPARE(
+        chooseDefaultSaveFolder(QStringLiteral("/opt/kavetta"), programFolderInUse, videos, QStringLiteral("/home/u")),
+        expected);
+}
+
+void TestSettings::installedProgramSavesToTheVideosFolder()
+{
+    UserFolders user;
+    m_folder->writeFile(QStringLiteral("installed"), QByteArray());
+    // A settings file beside the program is not the installed program's.
+    m_folder->writeFile(QStringLiteral("Tolvane.ini"), "[SET2]\nC11=/beside/the/program\n");
+    const QString videos = user.home() + QString::fromUtf8("/ビデオ");
+    {
+        // No settings yet: the videos folder the desktop names, and Videos in the home folder
+        // when it names none.
+        TMainForm1 form(m_folder->programFile());
+        activate(&form);
+        QCOMPARE(child<TLMDBrowseEdit>(form, "C1_03")->Text(), user.home() + QStringLiteral("/Videos"));
+        user.setVideosFolder(videos);
+        TMainForm1 again(m_folder->programFile());
+        activate(&again);
+        QCOMPARE(child<TLMDBrowseEdit>(again, "C1_03")->Text(), videos);
+        closeWithTheCross(again);
+    }
+    // The close wrote the user's settings, not the program folder's.
+    QCOMPARE(readBack(m_folder->filePath(QStringLiteral("Tolvane.ini"))),
+             QByteArray("[SET2]\nC11=/beside/the/program\n"));
+    QVERIFY(readBack(user.configFolder() + QStringLiteral("/Tolvane.ini")).contains("\nC11=" + videos.toUtf8() + "\n"));
+
+    // A stored folder is kept as the user left it, an empty one gives the default.
+    QFile stored(user.configFolder() + QStringLiteral("/Tolvane.ini"));
+    QVERIFY(stored.open(QIODevice::WriteOnly));
+    stored.write("[SET2]\nC11=relative/out\n");
+    stored.close();
+    TMainForm1 form(m_folder->programFile());
+    activate(&form);
+    QCOMPARE(child<TLMDBrowseEdit>(form, "C1_03")->Text(), QStringLiteral("relative/out"));
 }
 
 KAVETTA_TEST_MAIN(TestSettings)
