@@ -82,7 +82,7 @@ void readSettings(const TIniFile& ini, const TSettingsControls& c)
     c.audioBitRateBar->setPosition(ini.ReadInteger(kSet1, QStringLiteral("C4"), c.audioBitRateBar->Position()));
     c.sizeBar->setValue(ini.ReadInteger(kSet1, QStringLiteral("C5"), c.sizeBar->value()));
 
-    c.saveFolder->setText(ini.ReadString(kSet2, QStringLiteral("C11"), c.saveFolder->Text()));
+    c.saveFolder->setText(ini.ReadPath(kSet2, QStringLiteral("C11"), c.saveFolder->Text()));
     if (c.saveFolder->Text().isEmpty())
         c.saveFolder->setText(c.defaultSaveFolder);
 
@@ -105,7 +105,7 @@ void writeSettings(TIniFile& ini, const TSettingsControls& c)
     ini.WriteInteger(kSet1, QStringLiteral("C3"), c.sampleRateBar->value());
     ini.WriteInteger(kSet1, QStringLiteral("C4"), c.audioBitRateBar->Position());
     ini.WriteInteger(kSet1, QStringLiteral("C5"), c.sizeBar->value());
-    ini.WriteString(kSet2, QStringLiteral("C11"), c.saveFolder->Text());
+    ini.WritePath(kSet2, QStringLiteral("C11"), c.saveFolder->Text());
     ini.WriteInteger(kSet2, QStringLiteral("C12"), c.twoPass->isChecked() ? 1 : 0);
     ini.WriteInteger(kSet2, QStringLiteral("C13"), c.thumbnail->isChecked() ? 1 : 0);
     ini.WriteInteger(kSet2, QStringLiteral("C14"), c.thumbnailSecond->Value());

@@ -1,6 +1,8 @@
 #include "browse_edit.h"
 #include "digit_bar.h"
 #include "file_bytes.h"
+#include "file_names.h"
+#include "files.h"
 #include "ini_file.h"
 #include "main_form.h"
 #include "multi_col_combo.h"
@@ -8,6 +10,7 @@
 #include "recorders.h"
 #include "settings.h"
 #include "spin_edit.h"
+#include "temp_tree.h"
 #include "test_main.h"
 #include "user_folders.h"
 #include "window_events.h"
@@ -112,7 +115,8 @@ private slots:
     void foreignContentKeptByteForByte();
     void fileFromTheWindowsProgram();
     void failedWriteStillCloses();
-    void keysBeforeAFailedWriteStayWritten();
+    void saveFolderOfAnyBytes_data();
+    void saveFolderOfAnyBytes();
     void fileLocation();
     void defaultSaveFolder_data();
     void defaultSaveFolder();
@@ -159,6 +163,21 @@ void TestSettings::settingsShownAtFirstActivation_data()
     Screen folder = first;
     folder.folder = QStringLiteral("/media/x");
     QTest::newRow("C11 with a trailing separator") << QByteArray("[SET2]\nC11=/media/x/\n") << folder;
+    // A save folder is a name by its bytes: a Shift-JIS line gives the name of those bytes; bytes
+    // that would read back as another name give the default instead.
+    Screen shiftJis = first;
+    shiftJis.folder = Platform::decodeFileName("/srv/\x93\xae\x89\xe6");
+    QTest::newRow("C11 in Shift-JIS") << QByteArray("[SET2]\r\nC11=/srv/\x93\xae\x89\xe6\r\n") << shiftJis;
+    Screen amongUtf8 = shiftJis;
+    amongUtf8.twoPass = true;
+    QTest::newRow("C11 in Shift-JIS among UTF-8 lines")
+        << QByteArray("; \xe8\xa8\xad\xe5\xae\x9a\n[SET2]\nC10=\xe5\x8b\x95\nC11=/srv/\x93\xae\x89\xe6\nC12=1\n")
+        << amongUtf8;
+    Screen undecodable = first;
+    undecodable.twoPass = true;
+    QTest::newRow("C11 neither UTF-8 nor Shift-JIS") << QByteArray("[SET2]\nC11=/srv/\xff\nC12=1\n") << undecodable;
+    QTest::newRow("C11 a Shift-JIS code that reads back as another")
+        << QByteArray("[SET2]\nC11=/srv/\xed\x40\nC12=1\n") << undecodable;
     Screen sampleRate = first;
     sampleRate.sampleRate = 2;
     QTest::newRow("C3=0x2") << QByteArray("[SET1]\nC3=0x2\n") << sampleRate;
@@ -386,16 +405,23 @@ void TestSettings::fileFromTheWindowsProgram()
     expected.sampleRate = 1;
     expected.audioBitRate = 256;
     expected.size = 1;
-    expected.folder = QString::fromUtf8("D:\\ソフト\\表");
+    // The folder is the name of those bytes, as the Windows program's file calls took it.
+    expected.folder = Platform::decodeFileName(shiftJisFolder);
     expected.twoPass = true;
     expected.thumbnail = false;
     expected.secondEnabled = false;
     expected.second = 10;
     QCOMPARE(screenOf(form).describe(), expected.describe());
 
-    // Written back, the file keeps its line breaks; the folder is now in UTF-8.
-    child<TLMDBrowseEdit>(form, "C1_03")->setText(QString::fromUtf8("/home/u/表"));
+    // Written back, the file keeps its line breaks and the folder its bytes; a new folder whose
+    // name is UTF-8 is written in UTF-8.
     closeWithTheCross(form);
+    QVERIFY(readBack(m_folder->filePath(QStringLiteral("Tolvane.ini"))).contains("\r\nC11=" + shiftJisFolder + "\r\n"));
+    TMainForm1 again(m_folder->programFile());
+    activate(&again);
+    QCOMPARE(child<TLMDBrowseEdit>(again, "C1_03")->Text(), expected.folder);
+    child<TLMDBrowseEdit>(again, "C1_03")->setText(QString::fromUtf8("/home/u/表"));
+    closeWithTheCross(again);
     QCOMPARE(readBack(m_folder->filePath(QStringLiteral("Tolvane.ini"))),
              QByteArray("[SET]\r\nM_LEFT=300\r\nM_TOP=200\r\n[SET1]\r\nC0=5\r\nC1=24\r\nC2=3000\r\nC3=1\r\n"
                         "C4=256\r\nC5=1\r\n[SET2]\r\nC11=/home/u/\xe8\xa1\xa8\r\nC12=1\r\nC13=0\r\nC14=10\r\n"));
@@ -420,27 +446,47 @@ void TestSettings::failedWriteStillCloses()
     QVERIFY(QFileInfo(ini).isDir());
 }
 
-void TestSettings::keysBeforeAFailedWriteStayWritten()
+void TestSettings::saveFolderOfAnyBytes_data()
 {
-    // A save folder whose name holds a line break cannot be stored without breaking the file:
-    // its write fails, the keys before it are written, the ones after it keep their old values.
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("Shift-JIS") << QByteArray("\x93\xae\x89\xe6") << true;
+    QTest::newRow("Shift-JIS below UTF-8") << QByteArray("\xe5\x8b\x95\xe7\x94\xbb/\x93\xae\x89\xe6") << true;
+    // The file (UTF-8 or Shift-JIS text) cannot carry these: they cost the save folder alone.
+    QTest::newRow("Latin-1") << QByteArray("caf\xe9") << false;
+    QTest::newRow("a line feed that would add a line") << QByteArray("a\nC12=0") << false;
+}
+
+void TestSettings::saveFolderOfAnyBytes()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(bool, kept);
+    TempTree tree;
+    QVERIFY(tree.makeRaw(name + '/'));
+    const QString saveFolder = tree.rawPath(name);
+    QVERIFY(Platform::folderExists(saveFolder));
     const QString ini = m_folder->filePath(QStringLiteral("Tolvane.ini"));
-    m_folder->writeFile(QStringLiteral("Tolvane.ini"), "[SET]\nM_LEFT=1\nM_TOP=2\n[SET1]\nC0=1\nC1=1\nC2=600\nC3=2\n"
-                                                       "C4=64\nC5=2\n[SET2]\nC11=/old\nC12=1\nC13=1\nC14=9\n");
     ModalBoxRecorder boxes;
-    TMainForm1 form(m_folder->programFile());
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    activate(&form);
-    form.move(50, 60);
-    child<TDigitBar>(form, "DigitBar1")->setPosition(40);
-    child<TLMDBrowseEdit>(form, "C1_03")->setText(QStringLiteral("/tmp/a\nC12=0"));
-    child<TLMDSpinEdit>(form, "SpinEdit1")->setValue(3);
-    closeWithTheCross(form);
-    QCOMPARE(boxes.texts(), QStringList{ini + QString::fromUtf8(" に書き込めません.")});
-    QVERIFY(!form.isVisible());
-    QCOMPARE(readBack(ini), QByteArray("[SET]\nM_LEFT=50\nM_TOP=60\n[SET1]\nC0=1\nC1=40\nC2=600\nC3=2\n"
-                                       "C4=64\nC5=2\n[SET2]\nC11=/old\nC12=1\nC13=1\nC14=9\n"));
+    {
+        TMainForm1 form(m_folder->programFile());
+        activate(&form);
+        child<TLMDBrowseEdit>(form, "C1_03")->setText(saveFolder);
+        QTest::mouseClick(child<QCheckBox>(form, "CheckBox1"), Qt::LeftButton, {}, QPoint(6, 6));
+        child<TLMDSpinEdit>(form, "SpinEdit1")->setValue(9);
+        closeWithTheCross(form);
+        QVERIFY(!form.isVisible());
+    }
+    QCOMPARE(boxes.texts(), QStringList());
+    // The name's own bytes, and every key after it.
+    const QByteArray stored = kept ? Platform::encodeFileName(saveFolder).value() : QByteArray();
+    QVERIFY2(readBack(ini).endsWith("[SET2]\nC11=" + stored + "\nC12=1\nC13=1\nC14=9\n"), readBack(ini).constData());
+
+    TMainForm1 again(m_folder->programFile());
+    activate(&again);
+    const QString shown = child<TLMDBrowseEdit>(again, "C1_03")->Text();
+    QCOMPARE(shown, kept ? saveFolder : again.ApplicationDirectory());
+    QVERIFY(Platform::folderExists(shown));
+    QVERIFY(child<QCheckBox>(again, "CheckBox1")->isChecked());
 }
 
 void TestSettings::fileLocation()
