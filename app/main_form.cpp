@@ -108,8 +108,7 @@ TMainForm1::~TMainForm1()
 
 void TMainForm1::fillPresetLists()
 {
-    const QStringList lines =
-        readPresetLines(Platform::joinPath(m_applicationDirectory, QStringLiteral("profile.txt")));
+    const QStringList lines = readPresetLines(presetFilePath(m_applicationDirectory));
     setUpPresetList(*ui->C2_00);
     fillPresetList(*ui->C2_00, lines);
     setUpCodecList(*ui->C2_04);
