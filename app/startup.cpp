@@ -8,7 +8,8 @@
 #include "preset_file.h"
 #include "settings.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QIcon>
 
 #include <cstdio>
 
@@ -18,6 +19,12 @@ QStringList commandLineArguments(int argc, const char* const* argv)
     for (int i = 0; i < argc; ++i)
         arguments.append(Platform::decodeArgument(argv[i]));
     return arguments;
+}
+
+QIcon programIcon()
+{
+    Q_INIT_RESOURCE(kavetta);
+    return QIcon::fromTheme(QStringLiteral("kavetta"), QIcon(QStringLiteral(":/kavetta.svg")));
 }
 
 QString versionText()
@@ -70,6 +77,7 @@ QStringList absoluteArguments(const QStringList& arguments, const QString& curre
 int runKavetta(const QString& programFile, const QStringList& arguments, const MainWindowWatch& watch)
 {
     try {
+        QApplication::setWindowIcon(programIcon());
         TMainForm1 form(programFile);
         form.setCommandLine(arguments);
         if (watch)
@@ -78,7 +86,7 @@ int runKavetta(const QString& programFile, const QStringList& arguments, const M
         // A program's first window starts active; without a window manager nobody else would
         // activate it, and its first activation is what brings in settings and command line.
         form.activateWindow();
-        QCoreApplication::exec();
+        QApplication::exec();
     } catch (const std::exception& error) {
         Framework::handleException(error);
     }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+class QIcon;
 class TMainForm1;
 
 // The program's arguments as it was started with them, argument 0 (the program) included,
@@ -23,10 +24,14 @@ QString versionText();
 // the encoder runs in a folder of its own, where a relative path would mean nothing.
 QStringList absoluteArguments(const QStringList& arguments, const QString& currentFolder);
 
+// The program's icon: the one the installed desktop theme has, else the one built in.
+QIcon programIcon();
+
 // Called with the main window before it is shown; benchmarks and tests watch it through this.
 using MainWindowWatch = std::function<void(TMainForm1&)>;
 
-// Start-up: builds the main window for the given program file, which takes the paths among the
+// Start-up: gives the windows the program's icon (window managers and task bars show it),
+// builds the main window for the given program file, which takes the paths among the
 // arguments at its first activation, and runs the message loop until it closes. An error on the
 // way is shown in the error box. The exit code is always 0.
 int runKavetta(const QString& programFile, const QStringList& arguments = QStringList(),

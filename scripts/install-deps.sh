@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev            # Qt 6 Widgets, Gui, Core and QtTest
+    libqt6svg6              # the SVG image and icon plugins that draw the window icon
     ffmpeg                  # the encoder Kavetta drives
     fonts-ipafont-gothic    # IPAPGothic, drawn where the windows ask for "ＭＳ Ｐゴシック"
     fonts-wine              # Wine's Tahoma-metric font, for the title and the small buttons

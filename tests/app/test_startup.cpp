@@ -22,14 +22,19 @@ void TestStartup::runsUntilTheMainWindowCloses()
     folder.writeProfile();
     ModalBoxRecorder boxes;
     bool shownAndActivated = false;
+    QImage icon;
     QTimer::singleShot(0, [&] {
         QTRY_VERIFY(MainForm1 && MainForm1->Tag() == 1);
         shownAndActivated = MainForm1->isVisible() && MainForm1->isActiveWindow();
+        icon = MainForm1->windowIcon().pixmap(32, 32).toImage();
         MainForm1->close();
     });
 
     QCOMPARE(runKavetta(folder.programFile()), 0);
     QVERIFY(shownAndActivated);
+    // The window carries the program's icon (drawn from the built-in picture: its khaki face).
+    QVERIFY(!icon.isNull());
+    QCOMPARE(icon.pixelColor(16, 4), QColor(192, 192, 131));
     QCOMPARE(MainForm1, nullptr);
     QVERIFY(boxes.boxes().isEmpty());
 }
