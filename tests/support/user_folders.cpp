@@ -5,37 +5,35 @@
 
 namespace {
 
-void restore(const char* variable, const QByteArray& value)
+void setVariable(const char* name, const std::optional<QByteArray>& value)
 {
-    if (value.isNull())
-        qunsetenv(variable);
+    if (value)
+        qputenv(name, *value);
     else
-        qputenv(variable, value);
+        qunsetenv(name);
 }
 
 } // namespace
 
-UserFolders::UserFolders()
-    : m_oldHome(qgetenv("HOME")), m_oldConfig(qgetenv("XDG_CONFIG_HOME")), m_oldCache(qgetenv("XDG_CACHE_HOME"))
+ScopedVariable::ScopedVariable(const char* name, const std::optional<QByteArray>& value) : m_name(name)
 {
-    // qgetenv gives a null array for a missing variable, which restore() unsets again.
-    if (!qEnvironmentVariableIsSet("HOME"))
-        m_oldHome = QByteArray();
-    if (!qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
-        m_oldConfig = QByteArray();
-    if (!qEnvironmentVariableIsSet("XDG_CACHE_HOME"))
-        m_oldCache = QByteArray();
-    qputenv("HOME", QFile::encodeName(m_home.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("config"))));
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("cache"))));
+    if (qEnvironmentVariableIsSet(name))
+        m_old = qgetenv(name);
+    setVariable(name, value);
 }
 
-UserFolders::~UserFolders()
+ScopedVariable::~ScopedVariable()
 {
-    restore("HOME", m_oldHome);
-    restore("XDG_CONFIG_HOME", m_oldConfig);
-    restore("XDG_CACHE_HOME", m_oldCache);
+    setVariable(m_name, m_old);
 }
+
+UserFolders::UserFolders()
+    : m_homeVariable("HOME", QFile::encodeName(m_home.path())),
+      m_configVariable("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("config")))),
+      m_cacheVariable("XDG_CACHE_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("cache"))))
+{}
+
+UserFolders::~UserFolders() = default;
 
 QString UserFolders::configFolder() const
 {

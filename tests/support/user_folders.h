@@ -4,6 +4,23 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <optional>
+
+// An environment variable set (or, given nothing, unset) for the length of a test, and put
+// back as it was at the end.
+class ScopedVariable
+{
+public:
+    ScopedVariable(const char* name, const std::optional<QByteArray>& value);
+    ~ScopedVariable();
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<QByteArray> m_old;
+};
+
 // A scratch user for the length of a test: HOME, XDG_CONFIG_HOME and XDG_CACHE_HOME point into
 // a temporary folder, so nothing the program keeps for its user touches the real one. The
 // variables are put back as they were at the end.
@@ -24,7 +41,7 @@ public:
 
 private:
     QTemporaryDir m_home;
-    QByteArray m_oldHome;
-    QByteArray m_oldConfig;
-    QByteArray m_oldCache;
+    ScopedVariable m_homeVariable;
+    ScopedVariable m_configVariable;
+    ScopedVariable m_cacheVariable;
 };
