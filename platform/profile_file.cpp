@@ -173,13 +173,18 @@ qsizetype ProfileText::findKey(qsizetype header, qsizetype end, const QString& k
     return -1;
 }
 
-std::optional<QString> ProfileText::value(const QString& section, const QString& key) const
+qsizetype ProfileText::keyLine(const QString& section, const QString& key) const
 {
     qsizetype header = 0;
     qsizetype end = 0;
     if (!findSection(section, header, end))
-        return std::nullopt;
-    const qsizetype line = findKey(header, end, key);
+        return -1;
+    return findKey(header, end, key);
+}
+
+std::optional<QString> ProfileText::value(const QString& section, const QString& key) const
+{
+    const qsizetype line = keyLine(section, key);
     if (line < 0)
         return std::nullopt;
     return entryOf(textOf(line)).value;
@@ -187,11 +192,7 @@ std::optional<QString> ProfileText::value(const QString& section, const QString&
 
 std::optional<QByteArray> ProfileText::valueBytes(const QString& section, const QString& key) const
 {
-    qsizetype header = 0;
-    qsizetype end = 0;
-    if (!findSection(section, header, end))
-        return std::nullopt;
-    const qsizetype line = findKey(header, end, key);
+    const qsizetype line = keyLine(section, key);
     if (line < 0)
         return std::nullopt;
     const QByteArray& content = m_lines.at(line).content;

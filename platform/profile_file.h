@@ -58,6 +58,8 @@ private:
     // The first section of that name: its header line, and the line after its last line.
     bool findSection(const QString& section, qsizetype& header, qsizetype& end) const;
     qsizetype findKey(qsizetype header, qsizetype end, const QString& key) const;
+    // The line of the key in the first section of that name, or -1.
+    qsizetype keyLine(const QString& section, const QString& key) const;
     QByteArray newLineBreak() const;
 
     QList<Line> m_lines;
