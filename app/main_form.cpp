@@ -9,6 +9,7 @@
 #include "files.h"
 #include "fonts.h"
 #include "hint_window.h"
+#include "information.h"
 #include "ini_file.h"
 #include "input_list.h"
 #include "preset_file.h"
@@ -26,12 +27,6 @@
 #include <QCloseEvent>
 #include <QLabel>
 
-namespace {
-
-// The host of the information page is ours to choose; path and query are fixed.
-const char* const kInformationPage = "https://kavetta.example/info.php";
-
-} // namespace
 
 TMainForm1::TMainForm1(const QString& programFile, QWidget* parent)
     : TForm(parent), ui(std::make_unique<Ui::TMainForm1>()), m_programFile(programFile)
@@ -106,8 +101,7 @@ TMainForm1::~TMainForm1()
 
 void TMainForm1::fillPresetLists()
 {
-    const QStringList lines =
-        readPresetLines(Platform::joinPath(m_applicationDirectory, QStringLiteral("profile.txt")));
+    const QStringList lines = readPresetLines(presetFilePath(m_applicationDirectory));
     setUpPresetList(*ui->C2_00);
     fillPresetList(*ui->C2_00, lines);
     setUpCodecList(*ui->C2_04);
@@ -159,7 +153,7 @@ TSettingsControls TMainForm1::settingsControls()
     controls.thumbnailSecond = ui->SpinEdit1;
     controls.applyPreset = [this] { C2_00Change(); };
     controls.thumbnailClicked = [this] { CheckBox2Click(); };
-    controls.applicationDirectory = m_applicationDirectory;
+    controls.defaultSaveFolder = defaultSaveFolder(m_applicationDirectory);
     return controls;
 }
 
@@ -190,18 +184,26 @@ void TMainForm1::Button2Click()
 
 void TMainForm1::Button3Click()
 {
-    Framework::shellOpenDocument(Platform::joinPath(m_applicationDirectory, QStringLiteral("Readme.txt")));
+    // Without an opener the desktop would say nothing: the user learns where the guide is.
+    const QString guide = Platform::joinPath(m_applicationDirectory, QStringLiteral("Readme.txt"));
+    if (!Framework::shellOpenDocument(guide))
+        Framework::showMessage(userGuideNotOpenedText(guide));
 }
 
 QString TMainForm1::InformationPageAddress() const
 {
-    return QString::fromLatin1(kInformationPage) + QStringLiteral("?pf=w&sn=") +
-           Platform::extractFileBaseName(m_programFile);
+    return QString::fromUtf8(KAVETTA_HOMEPAGE);
 }
 
 void TMainForm1::Button4Click()
 {
-    Framework::shellOpenUrl(InformationPageAddress());
+    // While the project has no page of its own, the program tells what a user asking for help
+    // needs: version, encoder and the folders in use.
+    const QString address = InformationPageAddress();
+    if (address.isEmpty())
+        Framework::showMessage(informationText(programInformation(m_applicationDirectory)));
+    else
+        Framework::shellOpenUrl(address);
 }
 
 void TMainForm1::CheckBox2Click()

@@ -69,7 +69,7 @@ public:
     // program was started with them; none unless set.
     void setCommandLine(const QStringList& arguments) { m_commandLine = arguments; }
 
-    // Address of the maker's information page for this program.
+    // Address of the information page, a build setting; empty while the project has none.
     QString InformationPageAddress() const;
 
 protected:

@@ -1,7 +1,21 @@
 #include "preset_file.h"
 
 #include "exceptions.h"
+#include "files.h"
+#include "paths.h"
 #include "text_file.h"
+#include "work_files.h"
+
+QString presetFilePath(const QString& applicationDirectory)
+{
+    const QString name = QStringLiteral("profile.txt");
+    if (!Platform::usesProgramFolder(applicationDirectory)) {
+        const QString own = Platform::joinPath(Platform::userConfigFolder(), name);
+        if (Platform::fileExists(own))
+            return own;
+    }
+    return Platform::joinPath(applicationDirectory, name);
+}
 
 QStringList readPresetLines(const QString& path)
 {

@@ -3,6 +3,11 @@
 #include <QString>
 #include <QStringList>
 
+// The preset file: "profile.txt" beside the program. When the program keeps its work files in
+// the user's folders (installed, or its folder read-only), a "profile.txt" in the user's
+// configuration folder is read instead, so a user can have presets of their own there.
+QString presetFilePath(const QString& applicationDirectory);
+
 // The lines of the preset file in file order: UTF-8 or Shift-JIS, ended by CR LF, CR or LF, the
 // empty text after a final line break not being a line. A file that cannot be opened or read
 // raises the file-open error naming its full path.

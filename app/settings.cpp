@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSlider>
+#include <QStandardPaths>
 
 namespace {
 
@@ -29,6 +30,21 @@ const QPoint kFallbackPosition(20, 20);
 QString settingsFilePath(const QString& applicationDirectory)
 {
     return Platform::workFilePath(applicationDirectory, Platform::userConfigFolder(), QStringLiteral("Tolvane.ini"));
+}
+
+QString chooseDefaultSaveFolder(const QString& applicationDirectory, bool programFolderInUse,
+                                const QString& videosFolder, const QString& homeFolder)
+{
+    if (programFolderInUse)
+        return applicationDirectory;
+    return videosFolder.isEmpty() ? homeFolder : videosFolder;
+}
+
+QString defaultSaveFolder(const QString& applicationDirectory)
+{
+    return chooseDefaultSaveFolder(applicationDirectory, Platform::usesProgramFolder(applicationDirectory),
+                                   QStandardPaths::writableLocation(QStandardPaths::MoviesLocation),
+                                   Platform::homeFolder());
 }
 
 QPoint reachableWindowPosition(const QPoint& stored, int windowWidth, const QList<QRect>& screens)
@@ -66,9 +82,9 @@ void readSettings(const TIniFile& ini, const TSettingsControls& c)
     c.audioBitRateBar->setPosition(ini.ReadInteger(kSet1, QStringLiteral("C4"), c.audioBitRateBar->Position()));
     c.sizeBar->setValue(ini.ReadInteger(kSet1, QStringLiteral("C5"), c.sizeBar->value()));
 
-    c.saveFolder->setText(ini.ReadString(kSet2, QStringLiteral("C11"), c.saveFolder->Text()));
+    c.saveFolder->setText(ini.ReadPath(kSet2, QStringLiteral("C11"), c.saveFolder->Text()));
     if (c.saveFolder->Text().isEmpty())
-        c.saveFolder->setText(c.applicationDirectory);
+        c.saveFolder->setText(c.defaultSaveFolder);
 
     c.twoPass->setChecked(ini.ReadInteger(kSet2, QStringLiteral("C12"), c.twoPass->isChecked() ? 1 : 0) != 0);
     c.thumbnail->setChecked(ini.ReadInteger(kSet2, QStringLiteral("C13"), c.thumbnail->isChecked() ? 1 : 0) != 0);
@@ -89,7 +105,7 @@ void writeSettings(TIniFile& ini, const TSettingsControls& c)
     ini.WriteInteger(kSet1, QStringLiteral("C3"), c.sampleRateBar->value());
     ini.WriteInteger(kSet1, QStringLiteral("C4"), c.audioBitRateBar->Position());
     ini.WriteInteger(kSet1, QStringLiteral("C5"), c.sizeBar->value());
-    ini.WriteString(kSet2, QStringLiteral("C11"), c.saveFolder->Text());
+    ini.WritePath(kSet2, QStringLiteral("C11"), c.saveFolder->Text());
     ini.WriteInteger(kSet2, QStringLiteral("C12"), c.twoPass->isChecked() ? 1 : 0);
     ini.WriteInteger(kSet2, QStringLiteral("C13"), c.thumbnail->isChecked() ? 1 : 0);
     ini.WriteInteger(kSet2, QStringLiteral("C14"), c.thumbnailSecond->Value());

@@ -23,6 +23,15 @@ class TMultiColComboBox;
 // configuration folder. The name is fixed, whatever the program file is called.
 QString settingsFilePath(const QString& applicationDirectory);
 
+// The save folder when none is stored. A portable program whose folder takes files keeps the
+// application directory, as the Windows program did. Otherwise (installed, or its folder
+// read-only) outputs would have nowhere to go there: the user's videos folder serves instead
+// (the run creates it), or the home folder when there is no videos folder to be had.
+QString chooseDefaultSaveFolder(const QString& applicationDirectory, bool programFolderInUse,
+                                const QString& videosFolder, const QString& homeFolder);
+// The same for this user, for the program in that application directory.
+QString defaultSaveFolder(const QString& applicationDirectory);
+
 // The window's position as stored, unless its header (the strip a user drags it by) would lie
 // wholly off every screen: a borderless window there could be neither seen nor dragged back,
 // so it comes to (20, 20) instead.
@@ -45,7 +54,7 @@ struct TSettingsControls
 
     std::function<void()> applyPreset;      // C2_00Change
     std::function<void()> thumbnailClicked; // CheckBox2Click
-    QString applicationDirectory;           // the save folder when none is stored
+    QString defaultSaveFolder;              // the save folder when none is stored
 };
 
 // Brings the stored values onto the controls, in the order that lets the chosen preset set the

@@ -2,71 +2,17 @@
 
 #include "application.h"
 #include "file_names.h"
+#include "files.h"
 #include "main_form.h"
-#include "standard_controls.h"
+#include "paths.h"
+#include "preset_file.h"
+#include "settings.h"
 
-#include <QCoreApplication>
-#include <QEvent>
-#include <QTimer>
+#include <QApplication>
+#include <QIcon>
+#include <QSize>
 
-#include <chrono>
 #include <cstdio>
-
-namespace {
-
-// For the start-up benchmark: once the main window has been painted, prints the moment on
-// the monotonic clock and ends the program.
-class QuitAfterFirstPaint : public QObject
-{
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, qApp, [] {
-                const auto now = std::chrono::steady_clock::now().time_since_epoch();
-                std::printf("painted %lld\n", static_cast<long long>(std::chrono::nanoseconds(now).count()));
-                std::fflush(stdout);
-                QCoreApplication::quit();
-            });
-        }
-        return false;
-    }
-};
-
-// For checks of the start-up from outside: once the first activation has taken the command
-// line, writes the window's layout direction ("ltr" or "rtl") and the input list's rows to
-// standard output, each followed by a NUL (a name may hold a line feed), the rows as their
-// exact bytes, and closes the window as the user would (the settings are written), which ends
-// the program.
-class PrintRowsAfterFirstActivation : public QObject
-{
-public:
-    explicit PrintRowsAfterFirstActivation(TMainForm1* form) : QObject(form), m_form(form), m_timer(startTimer(10)) {}
-
-protected:
-    void timerEvent(QTimerEvent*) override
-    {
-        if (m_form->Tag() == 0)
-            return;
-        killTimer(m_timer);
-        const auto* list = m_form->findChild<const TListBox*>(QStringLiteral("ListBox1"));
-        QByteArray out(m_form->isRightToLeft() ? "rtl" : "ltr");
-        out += '\0';
-        for (const QString& row : list->items())
-            out += Platform::encodeFileName(row).value_or(QByteArray("?")) + '\0';
-        std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
-        std::fflush(stdout);
-        m_form->close();
-    }
-
-private:
-    TMainForm1* m_form;
-    int m_timer;
-};
-
-} // namespace
 
 QStringList commandLineArguments(int argc, const char* const* argv)
 {
@@ -76,22 +22,95 @@ QStringList commandLineArguments(int argc, const char* const* argv)
     return arguments;
 }
 
-int runKavetta(const QString& programFile, const QStringList& arguments)
+QIcon programIcon()
+{
+    Q_INIT_RESOURCE(kavetta_icon);
+    QIcon builtIn;
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        builtIn.addFile(QStringLiteral(":/icons/kavetta-%1.png").arg(size), QSize(size, size));
+    return QIcon::fromTheme(QStringLiteral("kavetta"), builtIn);
+}
+
+QString versionText()
+{
+    return QStringLiteral("Kavetta ") + QString::fromUtf8(KAVETTA_VERSION) + QLatin1Char('\n');
+}
+
+QString usageText(const QString& applicationDirectory)
+{
+    return QStringLiteral("Usage: kavetta [FILE or FOLDER]...\n"
+                          "Converts video files for game consoles and portable players with ffmpeg.\n"
+                          "The files and folders named are listed in the window (a folder with everything\n"
+                          "beneath it); pick a preset and press a start button.\n"
+                          "\n"
+                          "  -h, --help     show this text and end\n"
+                          "      --version  show the version and end\n"
+                          "Either is taken as an option only when it is the one argument and no file of\n"
+                          "that name is in the current folder.\n"
+                          "\n"
+                          "Settings: %1\n"
+                          "  (beside the program when it is not installed and its folder can be written,\n"
+                          "  else in $XDG_CONFIG_HOME/kavetta, by default ~/.config/kavetta)\n"
+                          "Presets:  %2\n"
+                          "  (installed, ~/.config/kavetta/profile.txt is read instead when it exists)\n"
+                          "User guide: %3\n")
+        .arg(settingsFilePath(applicationDirectory), presetFilePath(applicationDirectory),
+             Platform::joinPath(applicationDirectory, QStringLiteral("Readme.txt")));
+}
+
+std::optional<QString> commandLineText(const QStringList& arguments, const QString& applicationDirectory)
+{
+    if (arguments.size() != 2 || Platform::fileExists(arguments.at(1)))
+        return std::nullopt;
+    const QString& option = arguments.at(1);
+    if (option == QLatin1String("--help") || option == QLatin1String("-h"))
+        return usageText(applicationDirectory);
+    if (option == QLatin1String("--version"))
+        return versionText();
+    return std::nullopt;
+}
+
+QStringList absoluteArguments(const QStringList& arguments, const QString& currentFolder)
+{
+    QStringList result = arguments.mid(0, 1);
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        result.append(Platform::absolutePathIn(arguments.at(i), currentFolder));
+    return result;
+}
+
+int runKavetta(const QString& programFile, const QStringList& arguments, const MainWindowWatch& watch)
 {
     try {
+        QApplication::setWindowIcon(programIcon());
         TMainForm1 form(programFile);
         form.setCommandLine(arguments);
-        if (qEnvironmentVariableIsSet("KAVETTA_QUIT_AFTER_PAINT"))
-            form.installEventFilter(new QuitAfterFirstPaint(&form));
-        if (qEnvironmentVariableIsSet("KAVETTA_PRINT_ROWS_AND_QUIT"))
-            new PrintRowsAfterFirstActivation(&form);
+        if (watch)
+            watch(form);
         form.show();
         // A program's first window starts active; without a window manager nobody else would
         // activate it, and its first activation is what brings in settings and command line.
         form.activateWindow();
-        QCoreApplication::exec();
+        QApplication::exec();
     } catch (const std::exception& error) {
         Framework::handleException(error);
     }
     return 0;
+}
+
+int runProgram(int argc, char** argv, const MainWindowWatch& watch)
+{
+    const QStringList arguments = commandLineArguments(argc, argv);
+    const QString programFile = Platform::applicationFilePath();
+    if (const auto text = commandLineText(arguments, Platform::applicationDirectoryOf(programFile))) {
+        // Paths in the text go out by their own bytes.
+        const QByteArray bytes = Platform::encodeFileName(*text).value_or(text->toUtf8());
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    // Every argument is a path to take in, whatever it looks like ("-reverse", "-display"): Qt
+    // sees the program name alone and takes its settings from the environment.
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    TApplication application(qtArgc, qtArgv);
+    return runKavetta(programFile, absoluteArguments(arguments, Platform::currentFolder()), watch);
 }

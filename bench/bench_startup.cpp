@@ -1,4 +1,5 @@
-// Start-up to the painted main window, against a minimal Qt program showing one window of the
+// Start-up to the painted main window (the program's own start-up, built with a watch that reports
+// its first paint: startup_probe.cpp), against a minimal Qt program showing one window of the
 // same size, all started the same way in this run. The time is from the start of the process
 // to the moment the program reports its first paint (so the exit is not counted). Prints the
 // medians and their ratios.
@@ -33,7 +34,6 @@ double startOnce(const Program& program)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("KAVETTA_QUIT_AFTER_PAINT"), QStringLiteral("1"));
     if (!environment.contains(QStringLiteral("DISPLAY")) && !environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process.setProcessEnvironment(environment);
@@ -56,7 +56,7 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments();
     if (arguments.size() < 3) {
-        QTextStream(stderr) << "usage: bench_startup TOLVANE MINIMAL_WINDOW [RUNS]\n";
+        QTextStream(stderr) << "usage: bench_startup STARTUP_PROBE MINIMAL_WINDOW [RUNS]\n";
         return 2;
     }
     const int runs = arguments.size() > 3 ? arguments.at(3).toInt() : 21;

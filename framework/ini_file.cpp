@@ -19,6 +19,11 @@ int TIniFile::ReadInteger(const QString& Section, const QString& Ident, int Defa
     return Framework::TryStrToInt(text).value_or(Default);
 }
 
+QString TIniFile::ReadPath(const QString& Section, const QString& Ident, const QString& Default) const
+{
+    return Platform::readProfilePath(m_fileName, Section, Ident).value_or(Default);
+}
+
 void TIniFile::WriteString(const QString& Section, const QString& Ident, const QString& Value)
 {
     if (!Platform::writeProfileString(m_fileName, Section, Ident, Value))
@@ -28,4 +33,11 @@ void TIniFile::WriteString(const QString& Section, const QString& Ident, const Q
 void TIniFile::WriteInteger(const QString& Section, const QString& Ident, int Value)
 {
     WriteString(Section, Ident, QString::number(Value));
+}
+
+void TIniFile::WritePath(const QString& Section, const QString& Ident, const QString& Value)
+{
+    const QByteArray stored = Platform::storedPathBytes(Value).value_or(QByteArray());
+    if (!Platform::writeProfileBytes(m_fileName, Section, Ident, stored))
+        throw EIniFileException(Platform::displayFileName(m_fileName));
 }

@@ -18,9 +18,16 @@ public:
     // the key is missing or does not convert.
     int ReadInteger(const QString& Section, const QString& Ident, int Default) const;
 
+    // A folder or file path, by the exact bytes of its name: Default when the key is missing or
+    // its value does not read back as the name it was written for.
+    QString ReadPath(const QString& Section, const QString& Ident, const QString& Default) const;
+
     // Raise the ini error naming the file when it cannot be written.
     void WriteString(const QString& Section, const QString& Ident, const QString& Value);
     void WriteInteger(const QString& Section, const QString& Ident, int Value);
+    // A name the file cannot carry (a line break in it, bytes neither UTF-8 nor Shift-JIS) is
+    // stored empty instead, so it costs that one value alone and reading gives the default.
+    void WritePath(const QString& Section, const QString& Ident, const QString& Value);
 
 private:
     QString m_fileName;

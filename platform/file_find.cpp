@@ -4,8 +4,6 @@
 #include "file_names.h"
 #include "paths.h"
 
-#include <QDir>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -371,29 +369,6 @@ std::optional<DosDateTime> localDosDateTime(const FileTime& time)
         return std::nullopt;
     return DosDateTime{year,          local.tm_mon + 1, local.tm_mday,
                        local.tm_hour, local.tm_min,     std::min(local.tm_sec, 59) & ~1};
-}
-
-QString currentFolder()
-{
-    // By its bytes: Qt's own current path would turn a name that is not UTF-8 into another.
-    std::vector<char> buffer(4096);
-    while (!::getcwd(buffer.data(), buffer.size())) {
-        if (errno != ERANGE)
-            return QString();
-        buffer.resize(buffer.size() * 2);
-    }
-    return decodeFileName(QByteArray(buffer.data()));
-}
-
-QString absolutePath(const QString& path)
-{
-    if (path.isEmpty())
-        return path;
-    const QString absolute = path.startsWith(QLatin1Char('/')) ? path : currentFolder() + QLatin1Char('/') + path;
-    QString clean = QDir::cleanPath(absolute);
-    if (absolute.endsWith(QLatin1Char('/')) && !clean.endsWith(QLatin1Char('/')))
-        clean += QLatin1Char('/');
-    return clean;
 }
 
 } // namespace Platform

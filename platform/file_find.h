@@ -122,11 +122,4 @@ struct DosDateTime
 // years 1980 to 2107 that such a time can hold. Cheap: no time-zone file is read per call.
 std::optional<DosDateTime> localDosDateTime(const FileTime& time);
 
-// The current folder, or empty when it cannot be read (removed under the program).
-QString currentFolder();
-
-// The path made absolute against the current folder, with "." and ".." parts resolved; a
-// trailing separator stays. The empty path stays empty.
-QString absolutePath(const QString& path);
-
 } // namespace Platform

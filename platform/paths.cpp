@@ -2,8 +2,12 @@
 
 #include "file_names.h"
 
+#include <QStringList>
+
+#include <cerrno>
 #include <climits>
 #include <unistd.h>
+#include <vector>
 
 namespace Platform {
 
@@ -78,6 +82,112 @@ QString joinPath(const QString& folder, const QString& name, PathStyle style)
     if (endsWithSeparator(folder, style))
         return folder + name;
     return folder + pathSeparator(style) + name;
+}
+
+namespace {
+
+// Where a path starts, and the rest after it. The start is "/" or nothing (relative) in the
+// native style; in the Windows style "C:\" or "\\server\share\" (absolute), "C:" (that
+// drive's current folder), "\" (the current drive's root) or nothing (relative).
+struct PathStart
+{
+    QString start;
+    QString rest;
+};
+
+PathStart splitStart(const QString& path, PathStyle style)
+{
+    const QChar separator = pathSeparator(style);
+    if (style == PathStyle::Posix) {
+        if (path.startsWith(separator))
+            return {QString(separator), path.mid(1)};
+        return {QString(), path};
+    }
+    if (path.startsWith(QString(2, separator))) {
+        // A share: the server and share names belong to the start.
+        qsizetype end = path.indexOf(separator, 2);
+        end = end < 0 ? -1 : path.indexOf(separator, end + 1);
+        if (end < 0)
+            return {path + separator, QString()};
+        return {path.left(end + 1), path.mid(end + 1)};
+    }
+    if (path.size() >= 2 && path.at(1) == QLatin1Char(':')) {
+        if (path.size() >= 3 && path.at(2) == separator)
+            return {path.left(3), path.mid(3)};
+        return {path.left(2), path.mid(2)};
+    }
+    if (path.startsWith(separator))
+        return {QString(separator), path.mid(1)};
+    return {QString(), path};
+}
+
+bool isAbsoluteStart(const QString& start, PathStyle style)
+{
+    return !start.isEmpty() && start.endsWith(pathSeparator(style)) && (style == PathStyle::Posix || start.size() > 1);
+}
+
+// Whether a drive-relative start ("D:") names the drive of the current folder's start.
+bool sameDrive(const QString& driveStart, const QString& currentStart)
+{
+    return !currentStart.isEmpty() && driveStart.at(0).toUpper() == currentStart.at(0).toUpper();
+}
+
+} // namespace
+
+QString absolutePathIn(const QString& path, const QString& currentFolder, PathStyle style)
+{
+    if (path.isEmpty())
+        return path;
+    const QChar separator = pathSeparator(style);
+    const PathStart given = splitStart(path, style);
+    const PathStart current = splitStart(currentFolder, style);
+    QString start = given.start;
+    QString walk = given.rest;
+    if (given.start.isEmpty()) {
+        start = current.start;
+        walk = current.rest + separator + given.rest;
+    } else if (!isAbsoluteStart(given.start, style)) {
+        if (given.start == QString(separator)) {
+            start = current.start;
+        } else if (sameDrive(given.start, current.start)) {
+            start = current.start;
+            walk = current.rest + separator + given.rest;
+        } else {
+            start = given.start + separator;
+        }
+    }
+    QStringList parts;
+    for (const QString& part : walk.split(separator)) {
+        if (part.isEmpty() || part == QLatin1String("."))
+            continue;
+        if (part == QLatin1String("..")) {
+            if (!parts.isEmpty())
+                parts.removeLast();
+            continue;
+        }
+        parts.append(part);
+    }
+    QString result = start + parts.join(separator);
+    if (!parts.isEmpty() && endsWithSeparator(path, style))
+        result += separator;
+    return result;
+}
+
+QString currentFolder()
+{
+    // By its bytes: Qt's own current path would turn a name that is not UTF-8 into another.
+    std::vector<char> buffer(4096);
+    while (!::getcwd(buffer.data(), buffer.size())) {
+        if (errno != ERANGE)
+            return QString();
+        buffer.resize(buffer.size() * 2);
+    }
+    return decodeFileName(QByteArray(buffer.data()));
+}
+
+QString absolutePath(const QString& path)
+{
+    return absolutePathIn(path, currentFolder());
 }
 
 QString applicationFilePath()

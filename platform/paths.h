@@ -40,6 +40,20 @@ bool endsWithSeparator(const QString& path, PathStyle style = nativePathStyle())
 // "folder + separator + name", without doubling a separator the folder already ends with.
 QString joinPath(const QString& folder, const QString& name, PathStyle style = nativePathStyle());
 
+// The path made absolute against the given folder (itself absolute), with "." and ".." parts
+// resolved by the text alone: a link in it is kept, not followed, and ".." never climbs above
+// the root. A trailing separator stays (it says the path is a folder). The empty path stays
+// empty. In the Windows style a drive-relative path ("D:x")
+// starts at the current folder when that is on the same drive, else at the drive's root, and a
+// path from the root without a drive ("\x") takes the current folder's drive.
+QString absolutePathIn(const QString& path, const QString& currentFolder, PathStyle style = nativePathStyle());
+
+// The current folder, by the exact bytes of its name; empty when it cannot be read (removed
+// under the program).
+QString currentFolder();
+// The path made absolute against the current folder.
+QString absolutePath(const QString& path);
+
 // The running program file, as the kernel knows it (not argv[0]).
 QString applicationFilePath();
 

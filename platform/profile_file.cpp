@@ -1,8 +1,11 @@
 #include "profile_file.h"
 
 #include "ascii_case.h"
+#include "file_names.h"
 #include "files.h"
 #include "text_file.h"
+
+#include <functional>
 
 namespace Platform {
 
@@ -41,6 +44,59 @@ bool holdsLineBreakOrNul(const QString& text)
             return true;
     }
     return false;
+}
+
+bool holdsLineBreakOrNul(const QByteArray& bytes)
+{
+    return bytes.contains('\r') || bytes.contains('\n') || bytes.contains('\0');
+}
+
+bool isBlankByte(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+bool isQuoteByte(char c)
+{
+    return c == '"' || c == '\'';
+}
+
+// Reading trims blanks and one pair of quotes; quotes keep such a value as it is. Blanks and
+// quotes are single bytes that no UTF-8 or Shift-JIS character holds, so the same rule serves
+// text and bytes.
+QByteArray quotedWhenTrimmed(const QByteArray& value)
+{
+    if (value.isEmpty())
+        return value;
+    const bool enclosed = value.size() >= 2 && isQuoteByte(value.front()) && value.back() == value.front();
+    if (isBlankByte(value.front()) || isBlankByte(value.back()) || enclosed)
+        return '"' + value + '"';
+    return value;
+}
+
+QByteArray trimmedAndUnquoted(QByteArray value)
+{
+    qsizetype start = 0;
+    qsizetype end = value.size();
+    while (start < end && isBlankByte(value.at(start)))
+        ++start;
+    while (end > start && isBlankByte(value.at(end - 1)))
+        --end;
+    value = value.mid(start, end - start);
+    if (value.size() >= 2 && isQuoteByte(value.front()) && value.back() == value.front())
+        value = value.mid(1, value.size() - 2);
+    return value;
+}
+
+std::optional<QString> cutToValueLimit(std::optional<QString> value)
+{
+    if (value && value->size() > kProfileValueLimit) {
+        qsizetype length = kProfileValueLimit;
+        if (value->at(length - 1).isHighSurrogate())
+            --length; // never half a character
+        value->truncate(length);
+    }
+    return value;
 }
 
 } // namespace
@@ -117,16 +173,30 @@ qsizetype ProfileText::findKey(qsizetype header, qsizetype end, const QString& k
     return -1;
 }
 
-std::optional<QString> ProfileText::value(const QString& section, const QString& key) const
+qsizetype ProfileText::keyLine(const QString& section, const QString& key) const
 {
     qsizetype header = 0;
     qsizetype end = 0;
     if (!findSection(section, header, end))
-        return std::nullopt;
-    const qsizetype line = findKey(header, end, key);
+        return -1;
+    return findKey(header, end, key);
+}
+
+std::optional<QString> ProfileText::value(const QString& section, const QString& key) const
+{
+    const qsizetype line = keyLine(section, key);
     if (line < 0)
         return std::nullopt;
     return entryOf(textOf(line)).value;
+}
+
+std::optional<QByteArray> ProfileText::valueBytes(const QString& section, const QString& key) const
+{
+    const qsizetype line = keyLine(section, key);
+    if (line < 0)
+        return std::nullopt;
+    const QByteArray& content = m_lines.at(line).content;
+    return trimmedAndUnquoted(content.mid(content.indexOf('=') + 1));
 }
 
 QByteArray ProfileText::newLineBreak() const
@@ -140,18 +210,27 @@ QByteArray ProfileText::newLineBreak() const
 
 bool ProfileText::setValue(const QString& section, const QString& key, const QString& value)
 {
-    if (holdsLineBreakOrNul(section) || holdsLineBreakOrNul(key) || holdsLineBreakOrNul(value))
+    if (holdsLineBreakOrNul(value) || !QStringView(value).isValidUtf16())
+        return false;
+    return setStoredValue(section, key, quotedWhenTrimmed(value.toUtf8()));
+}
+
+bool ProfileText::setValueBytes(const QString& section, const QString& key, const QByteArray& value)
+{
+    if (holdsLineBreakOrNul(value))
+        return false;
+    return setStoredValue(section, key, quotedWhenTrimmed(value));
+}
+
+bool ProfileText::setStoredValue(const QString& section, const QString& key, const QByteArray& stored)
+{
+    if (holdsLineBreakOrNul(section) || holdsLineBreakOrNul(key))
         return false;
     if (section.contains(QLatin1Char(']')) || key.contains(QLatin1Char('=')) || trimmedBlanks(key) != key ||
         trimmedBlanks(section) != section)
         return false;
-    if (!QStringView(section).isValidUtf16() || !QStringView(key).isValidUtf16() || !QStringView(value).isValidUtf16())
+    if (!QStringView(section).isValidUtf16() || !QStringView(key).isValidUtf16())
         return false;
-
-    // Reading trims blanks and one pair of quotes; quotes keep such a value as it is.
-    QString stored = value;
-    if (!value.isEmpty() && (isBlank(value.front()) || isBlank(value.back()) || enclosedInQuotes(value)))
-        stored = QLatin1Char('"') + value + QLatin1Char('"');
 
     const QByteArray lineBreak = newLineBreak();
     const auto ensureBreakBefore = [&](qsizetype position) {
@@ -164,13 +243,13 @@ bool ProfileText::setValue(const QString& section, const QString& key, const QSt
     if (!findSection(section, header, end)) {
         ensureBreakBefore(m_lines.size());
         m_lines.append({(QLatin1Char('[') + section + QLatin1Char(']')).toUtf8(), lineBreak});
-        m_lines.append({(key + QLatin1Char('=') + stored).toUtf8(), lineBreak});
+        m_lines.append({(key + QLatin1Char('=')).toUtf8() + stored, lineBreak});
         return true;
     }
     const qsizetype line = findKey(header, end, key);
     if (line >= 0) {
         // The key keeps its spelling in the file; only its value changes.
-        m_lines[line].content = (entryOf(textOf(line)).name + QLatin1Char('=') + stored).toUtf8();
+        m_lines[line].content = (entryOf(textOf(line)).name + QLatin1Char('=')).toUtf8() + stored;
         return true;
     }
     // A new key goes after the section's last line that holds anything, before blank lines
@@ -179,7 +258,7 @@ bool ProfileText::setValue(const QString& section, const QString& key, const QSt
     while (position > header + 1 && trimmedBlanks(textOf(position - 1)).isEmpty())
         --position;
     ensureBreakBefore(position);
-    m_lines.insert(position, {(key + QLatin1Char('=') + stored).toUtf8(), lineBreak});
+    m_lines.insert(position, {(key + QLatin1Char('=')).toUtf8() + stored, lineBreak});
     return true;
 }
 
@@ -196,17 +275,38 @@ std::optional<QString> readProfileString(const QString& path, const QString& sec
     const std::optional<QByteArray> bytes = readFileBytes(path);
     if (!bytes)
         return std::nullopt;
-    std::optional<QString> value = ProfileText(*bytes).value(section, key);
-    if (value && value->size() > kProfileValueLimit) {
-        qsizetype length = kProfileValueLimit;
-        if (value->at(length - 1).isHighSurrogate())
-            --length; // never half a character
-        value->truncate(length);
-    }
-    return value;
+    return cutToValueLimit(ProfileText(*bytes).value(section, key));
 }
 
-bool writeProfileString(const QString& path, const QString& section, const QString& key, const QString& value)
+std::optional<QByteArray> storedPathBytes(const QString& path)
+{
+    const std::optional<QByteArray> bytes = encodeFileName(path);
+    if (!bytes || holdsLineBreakOrNul(*bytes) || !pathOfStoredBytes(*bytes))
+        return std::nullopt;
+    return bytes;
+}
+
+std::optional<QString> pathOfStoredBytes(const QByteArray& bytes)
+{
+    if (isUtf8(bytes) || readsExactlyAsShiftJis(bytes))
+        return decodeFileName(bytes);
+    return std::nullopt;
+}
+
+std::optional<QString> readProfilePath(const QString& path, const QString& section, const QString& key)
+{
+    const std::optional<QByteArray> bytes = readFileBytes(path);
+    if (!bytes)
+        return std::nullopt;
+    const std::optional<QByteArray> value = ProfileText(*bytes).valueBytes(section, key);
+    if (!value)
+        return std::nullopt;
+    return cutToValueLimit(pathOfStoredBytes(*value));
+}
+
+namespace {
+
+bool writeProfile(const QString& path, const std::function<bool(ProfileText&)>& set)
 {
     QByteArray before;
     const bool existed = fileExists(path);
@@ -217,12 +317,24 @@ bool writeProfileString(const QString& path, const QString& section, const QStri
         before = *bytes;
     }
     ProfileText text(before);
-    if (!text.setValue(section, key, value))
+    if (!set(text))
         return false;
     const QByteArray after = text.bytes();
     if (after == before && existed)
         return true;
     return replaceFileContents(path, after);
+}
+
+} // namespace
+
+bool writeProfileString(const QString& path, const QString& section, const QString& key, const QString& value)
+{
+    return writeProfile(path, [&](ProfileText& text) { return text.setValue(section, key, value); });
+}
+
+bool writeProfileBytes(const QString& path, const QString& section, const QString& key, const QByteArray& value)
+{
+    return writeProfile(path, [&](ProfileText& text) { return text.setValueBytes(section, key, value); });
 }
 
 } // namespace Platform

@@ -3,6 +3,7 @@
 #include "file_names.h"
 
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -20,6 +21,23 @@ const char kUtf16BigEndianBom[] = "\xFE\xFF";
 bool startsWithUtf16Bom(const QByteArray& bytes)
 {
     return bytes.startsWith(kUtf16LittleEndianBom) || bytes.startsWith(kUtf16BigEndianBom);
+}
+
+bool isUtf8(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes); // the decoding happens when the text is made
+    return !utf8.hasError();
+}
+
+bool readsExactlyAsShiftJis(const QByteArray& bytes)
+{
+    QStringDecoder decoder("Shift_JIS", QStringDecoder::Flag::Stateless);
+    QStringEncoder encoder("Shift_JIS", QStringEncoder::Flag::Stateless);
+    if (!decoder.isValid() || !encoder.isValid())
+        return false;
+    const QString text = decoder.decode(bytes);
+    return !decoder.hasError() && QByteArray(encoder.encode(text)) == bytes;
 }
 
 QString decodeText(const QByteArray& bytes)

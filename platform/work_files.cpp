@@ -12,15 +12,8 @@ namespace Platform {
 
 namespace {
 
-QString homeFolder()
-{
-    const QByteArray home = qgetenv("HOME");
-    if (!home.isEmpty())
-        return decodeFileName(home);
-    if (const passwd* entry = ::getpwuid(::getuid()))
-        return decodeFileName(QByteArray(entry->pw_dir));
-    return QString();
-}
+// The install rules put this file into the installed program folder; a build has none.
+const char* const kInstallMarker = "installed";
 
 // An XDG base folder: the variable when it holds an absolute path (a relative one is to be
 // ignored), else the default under the home folder.
@@ -34,17 +27,33 @@ QString baseFolder(const char* variable, const char* fallback)
 
 } // namespace
 
+QString homeFolder()
+{
+    const QByteArray home = qgetenv("HOME");
+    if (!home.isEmpty())
+        return decodeFileName(home);
+    if (const passwd* entry = ::getpwuid(::getuid()))
+        return decodeFileName(QByteArray(entry->pw_dir));
+    return QString();
+}
+
+bool isInstalled(const QString& programFolder)
+{
+    return fileExists(joinPath(programFolder, QString::fromLatin1(kInstallMarker)));
+}
+
 bool folderIsWritable(const QString& path)
 {
     const auto name = encodeFileName(path);
     struct stat info;
     if (!name || name->isEmpty() || ::stat(name->constData(), &info) != 0 || !S_ISDIR(info.st_mode))
         return false;
-    // A folder that nobody may write into (an installed program's) is not written into, even by
-    // root, whom the system would let write anywhere.
-    if (!(info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)))
-        return false;
     return ::access(name->constData(), W_OK | X_OK) == 0;
+}
+
+bool usesProgramFolder(const QString& programFolder)
+{
+    return !isInstalled(programFolder) && folderIsWritable(programFolder);
 }
 
 QString userConfigFolder()
@@ -59,7 +68,7 @@ QString userCacheFolder()
 
 QString workFolder(const QString& programFolder, const QString& userFolder)
 {
-    return folderIsWritable(programFolder) ? programFolder : userFolder;
+    return usesProgramFolder(programFolder) ? programFolder : userFolder;
 }
 
 QString workFilePath(const QString& programFolder, const QString& userFolder, const QString& name)

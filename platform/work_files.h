@@ -2,14 +2,23 @@
 
 #include <QString>
 
-// Where the program keeps the files it writes for itself (the settings, the preview still): in
-// its own folder when that folder is writable, as a portable program does, otherwise in the
-// user's folders, because an installed program's folder is read-only for its users.
+// Where the program keeps the files it writes for itself (the settings, the preview still). A
+// portable program keeps them in its own folder when that folder is writable, as on Windows.
+// An installed program keeps nothing under its prefix, for any user (root included): the
+// install rules leave a marker file in its folder, and its work files go to the user's folders.
 namespace Platform {
 
-// Whether files can be created in the folder and its mode lets anybody write into it: a folder
-// made read-only for everybody counts as read-only for root too.
+// Whether the program folder holds the install marker.
+bool isInstalled(const QString& programFolder);
+
+// Whether the folder exists and files can be created in it.
 bool folderIsWritable(const QString& path);
+
+// Whether the program keeps its work files in its own folder: portable and writable.
+bool usesProgramFolder(const QString& programFolder);
+
+// The user's home folder, by the exact bytes of its name; empty when it cannot be told.
+QString homeFolder();
 
 // The program's folder under the user's configuration folder ($XDG_CONFIG_HOME/kavetta, by
 // default ~/.config/kavetta) and under the cache folder ($XDG_CACHE_HOME/kavetta, by default
@@ -17,8 +26,8 @@ bool folderIsWritable(const QString& path);
 QString userConfigFolder();
 QString userCacheFolder();
 
-// The folder for work files: the program's folder when it is writable, else the user folder
-// (which is not created here).
+// The folder for work files: the program's folder when the program uses it, else the user
+// folder (which is not created here).
 QString workFolder(const QString& programFolder, const QString& userFolder);
 // The work file's path in that folder.
 QString workFilePath(const QString& programFolder, const QString& userFolder, const QString& name);

@@ -16,7 +16,6 @@ packages=(
     lintian                 # checking the Debian package
     appstream               # checking the software-centre metadata (appstreamcli)
     xdotool                 # pressing the installed program's buttons in the install test
-    librsvg2-bin            # rsvg-convert, for the icon's PNG sizes (scripts/render-icon.sh)
 )
 
 missing=()

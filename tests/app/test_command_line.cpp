@@ -1,5 +1,7 @@
-// The real program started as a shell starts it: every argument after the program is a path,
-// whatever it looks like, with the exact bytes it was given.
+// The program started as a shell starts it: every argument after the program is a path,
+// whatever it looks like, with the exact bytes it was given, listed as an absolute path; only
+// "--help", "-h" and "--version" alone (with no file of that name) print a text instead, without
+// a display.
 #include "file_names.h"
 #include "process.h"
 #include "program_folder.h"
@@ -26,51 +28,89 @@ void TestCommandLine::initTestCase()
 {
     // A program folder of its own, so the built program folder is left as it is.
     const QString program = m_program.path(QStringLiteral("Tolvane"));
-    QVERIFY(QFile::copy(QStringLiteral(KAVETTA_PROGRAM), program));
+    QVERIFY(QFile::copy(QStringLiteral(KAVETTA_PROBE), program));
     QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QVERIFY(m_program.make(QStringLiteral("profile.txt"), ProgramFolder::defaultProfile()));
-    // Qt's own option names as the names of files.
-    for (const char* name : {"a.avi", "-reverse", "-display", "-platform", "-style", "--", "top/x.mp4"})
+    // Qt's own option names and the program's as the names of files.
+    for (const char* name : {"a.avi", "-reverse", "-display", "-platform", "-style", "--", "--help", "top/x.mp4"})
         QVERIFY(m_work.make(QString::fromLatin1(name)));
     QVERIFY(m_work.makeRaw("\x93\xae\x89\xe6.avi"));
-    // Once it has taken its command line, the program writes its layout direction and its rows
-    // out and ends.
-    qputenv("KAVETTA_PRINT_ROWS_AND_QUIT", "1");
     qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
 void TestCommandLine::argumentsArePaths_data()
 {
-    // "<work>" stands for the folder the program is started in, which holds the files.
+    // "<work>" stands for the folder that holds the files; the program starts in it or in the
+    // folder "top" below it. A text expected names its first line (and then no rows are listed);
+    // "<program>" stands for the program's folder.
+    QTest::addColumn<QString>("program");
     QTest::addColumn<QList<QByteArray>>("arguments");
+    QTest::addColumn<QByteArray>("in");
     QTest::addColumn<QList<QByteArray>>("rows");
+    QTest::addColumn<QByteArray>("text");
     using Bytes = QList<QByteArray>;
-    QTest::newRow("Qt's mirroring option") << Bytes{"-reverse", "a.avi"} << Bytes{"-reverse", "a.avi"};
-    QTest::newRow("Qt's display option") << Bytes{"-display", "a.avi"} << Bytes{"-display", "a.avi"};
-    QTest::newRow("Qt's platform option") << Bytes{"-platform", "xcb"} << Bytes{"-platform"};
-    QTest::newRow("Qt's style option") << Bytes{"-style", "fusion"} << Bytes{"-style"};
-    QTest::newRow("end of options") << Bytes{"--", "a.avi"} << Bytes{"--", "a.avi"};
-    QTest::newRow("a missing path") << Bytes{"missing.avi", "a.avi"} << Bytes{"a.avi"};
+    const QString probe = QStringLiteral("probe");
+    const QByteArray none;
+    QTest::newRow("relative file") << probe << Bytes{"a.avi"} << none << Bytes{"<work>/a.avi"} << none;
+    QTest::newRow("relative folder") << probe << Bytes{"top"} << none << Bytes{"<work>/top/x.mp4"} << none;
+    QTest::newRow("./x") << probe << Bytes{"./a.avi"} << none << Bytes{"<work>/a.avi"} << none;
+    QTest::newRow("../x") << probe << Bytes{"../a.avi"} << QByteArray("top") << Bytes{"<work>/a.avi"} << none;
+    QTest::newRow("absolute with dot parts")
+        << probe << Bytes{"<work>/top/../a.avi"} << none << Bytes{"<work>/a.avi"} << none;
+    QTest::newRow("a file named --help") << probe << Bytes{"--help"} << none << Bytes{"<work>/--help"} << none;
+    QTest::newRow("--help alone") << probe << Bytes{"--help"} << QByteArray("top") << Bytes{}
+                                  << QByteArray("Usage: kavetta [FILE or FOLDER]...");
+    QTest::newRow("-h alone") << probe << Bytes{"-h"} << QByteArray("top") << Bytes{}
+                              << QByteArray("Usage: kavetta [FILE or FOLDER]...");
+    QTest::newRow("--version alone") << probe << Bytes{"--version"} << QByteArray("top") << Bytes{}
+                                     << QByteArray("Kavetta " KAVETTA_VERSION);
+    QTest::newRow("the shipped program's version")
+        << QStringLiteral(KAVETTA_PROGRAM) << Bytes{"--version"} << QByteArray("top") << Bytes{}
+        << QByteArray("Kavetta " KAVETTA_VERSION);
+    QTest::newRow("--version among paths")
+        << probe << Bytes{"--version", "../a.avi"} << QByteArray("top") << Bytes{"<work>/a.avi"} << none;
+    QTest::newRow("Qt's mirroring option")
+        << probe << Bytes{"-reverse", "a.avi"} << none << Bytes{"<work>/-reverse", "<work>/a.avi"} << none;
+    QTest::newRow("Qt's display option") << probe << Bytes{"-display", "a.avi"} << none
+                                         << Bytes{"<work>/-display", "<work>/a.avi"} << none;
+    QTest::newRow("Qt's platform option")
+        << probe << Bytes{"-platform", "xcb"} << none << Bytes{"<work>/-platform"} << none;
+    QTest::newRow("Qt's style option") << probe << Bytes{"-style", "fusion"} << none << Bytes{"<work>/-style"} << none;
+    QTest::newRow("end of options") << probe << Bytes{"--", "a.avi"} << none << Bytes{"<work>/--", "<work>/a.avi"}
+                                    << none;
+    QTest::newRow("a missing path") << probe << Bytes{"missing.avi", "a.avi"} << none << Bytes{"<work>/a.avi"} << none;
     QTest::newRow("separators after a folder and after a file")
-        << Bytes{"top/", "a.avi/", "missing/"} << Bytes{"<work>/top/x.mp4"};
-    QTest::newRow("a Shift-JIS name") << Bytes{"\x93\xae\x89\xe6.avi"} << Bytes{"\x93\xae\x89\xe6.avi"};
-    QTest::newRow("the root spelt another way") << Bytes{"/.", "//", "/./"} << Bytes{};
-    QTest::newRow("no arguments") << Bytes{} << Bytes{};
+        << probe << Bytes{"top/", "a.avi/", "missing/"} << none << Bytes{"<work>/top/x.mp4"} << none;
+    QTest::newRow("a Shift-JIS name") << probe << Bytes{"\x93\xae\x89\xe6.avi"} << none
+                                      << Bytes{"<work>/\x93\xae\x89\xe6.avi"} << none;
+    QTest::newRow("the root spelt another way") << probe << Bytes{"/.", "//", "/./", "/.."} << none << Bytes{} << none;
+    QTest::newRow("no arguments") << probe << Bytes{} << none << Bytes{} << none;
 }
 
 void TestCommandLine::argumentsArePaths()
 {
+    QFETCH(QString, program);
     QFETCH(QList<QByteArray>, arguments);
+    QFETCH(QByteArray, in);
     QFETCH(QList<QByteArray>, rows);
+    QFETCH(QByteArray, text);
     const QByteArray work = Platform::encodeFileName(m_work.root()).value();
+    const QByteArray programFolder = Platform::encodeFileName(m_program.root()).value();
+    if (program == QLatin1String("probe"))
+        program = m_program.path(QStringLiteral("Tolvane"));
 
-    // The shell only records where the rows went and how the program ended.
+    // The shell only records what the program wrote and how it ended. A text needs no display:
+    // the program that prints one is started with none to be had.
+    const QString noDisplay =
+        text.isEmpty() ? QString() : QStringLiteral("unset QT_QPA_PLATFORM DISPLAY WAYLAND_DISPLAY; ");
     QStringList shell{QStringLiteral("-c"),
-                      QStringLiteral("out=$1; shift; \"$0\" \"$@\" >\"$out/rows\"; echo $? >\"$out/status\""),
-                      m_program.path(QStringLiteral("Tolvane")), m_program.root()};
-    for (const QByteArray& argument : arguments)
-        shell << Platform::decodeFileName(argument);
-    auto process = Platform::startProcess(QStringLiteral("/bin/sh"), shell, m_work.root());
+                      noDisplay +
+                          QStringLiteral("out=$1; shift; \"$0\" \"$@\" >\"$out/out\"; echo $? >\"$out/status\""),
+                      program, m_program.root()};
+    for (QByteArray argument : arguments)
+        shell << Platform::decodeFileName(argument.replace("<work>", work));
+    auto process =
+        Platform::startProcess(QStringLiteral("/bin/sh"), shell, in.isEmpty() ? m_work.root() : m_work.rawPath(in));
     QVERIFY(process.valid());
     const auto ended = Platform::waitForProcess(process, 60000);
     if (ended != Platform::WaitResult::Ended)
@@ -79,8 +119,14 @@ void TestCommandLine::argumentsArePaths()
     QCOMPARE(ended, Platform::WaitResult::Ended);
 
     QCOMPARE(Platform::readFileBytes(m_program.path(QStringLiteral("status"))), std::optional<QByteArray>("0\n"));
-    QList<QByteArray> listed =
-        Platform::readFileBytes(m_program.path(QStringLiteral("rows"))).value_or("?").split('\0');
+    const QByteArray out = Platform::readFileBytes(m_program.path(QStringLiteral("out"))).value_or("?");
+    if (!text.isEmpty()) {
+        QCOMPARE(out.left(out.indexOf('\n')), text);
+        if (text.startsWith("Usage"))
+            QVERIFY(out.contains("Presets:  " + programFolder + "/profile.txt\n"));
+        return;
+    }
+    QList<QByteArray> listed = out.split('\0');
     QCOMPARE(listed.takeLast(), QByteArray()); // each row ends in a NUL
     QCOMPARE(listed.takeFirst(), QByteArray("ltr"));
     for (QByteArray& row : rows)

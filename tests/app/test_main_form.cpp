@@ -4,6 +4,7 @@
 #include "fade_button.h"
 #include "hint_window.h"
 #include "hints.h"
+#include "information.h"
 #include "main_form.h"
 #include "multi_col_combo.h"
 #include "program_folder.h"
@@ -12,6 +13,7 @@
 #include "spin_edit.h"
 #include "standard_controls.h"
 #include "test_main.h"
+#include "user_folders.h"
 #include "window_events.h"
 
 #include <QAbstractButton>
@@ -22,6 +24,8 @@
 #include <QSlider>
 #include <QStyle>
 #include <QtTest>
+
+#include <csignal>
 
 namespace {
 
@@ -95,7 +99,10 @@ private slots:
     void saveFolderDropsTrailingSeparator_data();
     void saveFolderDropsTrailingSeparator();
     void chromeButtons();
-    void informationPageNamesTheProgram();
+    void userGuideWithoutAnOpener();
+    void informationBox_data();
+    void informationBox();
+    void encoderThatNeverAnswersIsEnded();
 
 private:
     ProgramFolder m_folder;
@@ -570,6 +577,7 @@ void TestMainForm::saveFolderDropsTrailingSeparator()
 void TestMainForm::chromeButtons()
 {
     DesktopRecorder desktop;
+    ModalBoxRecorder boxes;
     m_folder.writeProfile();
     TMainForm1 form(m_folder.programFile());
     form.show();
@@ -579,11 +587,13 @@ void TestMainForm::chromeButtons()
     };
 
     click("Button3");
+    QCOMPARE(desktop.urls, QList<QUrl>{QUrl::fromLocalFile(m_folder.filePath(QStringLiteral("Readme.txt")))});
+    QCOMPARE(boxes.texts(), QStringList());
+    // The project has no information page of its own: "info." tells about the program instead.
     click("Button4");
-    QCOMPARE(desktop.urls.size(), 2);
-    QCOMPARE(desktop.urls.at(0), QUrl::fromLocalFile(m_folder.filePath(QStringLiteral("Readme.txt"))));
-    QCOMPARE(desktop.urls.at(1).path(), QStringLiteral("/info.php"));
-    QCOMPARE(desktop.urls.at(1).query(), QStringLiteral("pf=w&sn=Tolvane"));
+    QCOMPARE(desktop.urls.size(), 1);
+    QCOMPARE(boxes.boxes().size(), 1);
+    QVERIFY(boxes.texts().at(0).startsWith(QStringLiteral("Kavetta ver." KAVETTA_VERSION "\n")));
 
     click("Button2");
     QVERIFY(form.windowState() & Qt::WindowMinimized);
@@ -592,13 +602,103 @@ void TestMainForm::chromeButtons()
     QVERIFY(!form.isVisible());
 }
 
-void TestMainForm::informationPageNamesTheProgram()
+void TestMainForm::userGuideWithoutAnOpener()
 {
-    // A renamed program file names itself; the host is ours, the path and query are fixed.
-    ProgramFolder other(QStringLiteral("Other"));
-    other.writeProfile();
-    TMainForm1 form(other.programFile());
-    QVERIFY(form.InformationPageAddress().endsWith(QStringLiteral("/info.php?pf=w&sn=Other")));
+    // No program on the path to hand the guide to: the box says where it is.
+    QTemporaryDir emptyFolder;
+    const ScopedVariable path("PATH", QFile::encodeName(emptyFolder.path()));
+    const ScopedVariable browser("BROWSER", std::nullopt);
+    ModalBoxRecorder boxes;
+    BeepCounter beeps;
+    m_folder.writeProfile();
+    TMainForm1 form(m_folder.programFile());
+    QTest::mouseClick(form.findChild<QWidget*>(QStringLiteral("Button3")), Qt::LeftButton);
+    QCOMPARE(boxes.texts(), QStringList{QString::fromUtf8("ユーザーズガイドを開けませんでした。\n"
+                                                          "次のファイルをテキストエディタなどで開いて下さい。\n") +
+                                        m_folder.filePath(QStringLiteral("Readme.txt"))});
+    QCOMPARE(boxes.boxes().at(0).kind, Framework::ModalBox::Kind::Message);
+    QCOMPARE(beeps.count(), 1);
+}
+
+void TestMainForm::informationBox_data()
+{
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<QByteArray>("encoder"); // the stand-in's script; empty: no encoder anywhere
+    QTest::addColumn<QString>("expected");
+    // "<program>" stands for the program folder, "<home>" for the user's home folder.
+    const QString head = QStringLiteral("Kavetta ver." KAVETTA_VERSION "\n\n");
+    QTest::newRow("portable")
+        << false << QByteArray("#!/bin/sh\necho 'ffmpeg version 9.9-stand-in Copyright'\necho 'built with cc'\n")
+        << head + QString::fromUtf8("エンコーダ:\n    <program>/ffmpeg\n    ffmpeg version 9.9-stand-in Copyright\n"
+                                    "設定ファイル:\n    <program>/Tolvane.ini\n"
+                                    "プリセット:\n    <program>/profile.txt\n"
+                                    "変換の記録:\n    <home>/cache/kavetta/kavetta-run.log\n"
+                                    "既定の保存先:\n    <program>");
+    QTest::newRow("installed, an encoder that says nothing")
+        << true << QByteArray("#!/bin/sh\nexit 1\n")
+        << head + QString::fromUtf8("エンコーダ:\n    <program>/ffmpeg\n    (バージョンを確認できませんでした)\n"
+                                    "設定ファイル:\n    <home>/config/kavetta/Tolvane.ini\n"
+                                    "プリセット:\n    <home>/config/kavetta/profile.txt\n"
+                                    "変換の記録:\n    <home>/cache/kavetta/kavetta-run.log\n"
+                                    "既定の保存先:\n    <home>/Videos");
+    QTest::newRow("no encoder") << false << QByteArray()
+                                << head + QString::fromUtf8("エンコーダ:\n    ffmpeg が見つかりません\n"
+                                                            "設定ファイル:\n    <program>/Tolvane.ini\n"
+                                                            "プリセット:\n    <program>/profile.txt\n"
+                                                            "変換の記録:\n    <home>/cache/kavetta/kavetta-run.log\n"
+                                                            "既定の保存先:\n    <program>");
+}
+
+void TestMainForm::informationBox()
+{
+    QFETCH(bool, installed);
+    QFETCH(QByteArray, encoder);
+    QFETCH(QString, expected);
+    UserFolders user;
+    QTemporaryDir emptyFolder;
+    std::optional<ScopedVariable> path;
+    ProgramFolder folder;
+    folder.writeProfile();
+    if (installed) {
+        folder.writeFile(QStringLiteral("installed"), QByteArray());
+        // The user's own presets are the ones in use.
+        QVERIFY(QDir().mkpath(user.configFolder()));
+        QFile own(user.configFolder() + QStringLiteral("/profile.txt"));
+        QVERIFY(own.open(QIODevice::WriteOnly));
+        own.write(ProgramFolder::defaultProfile());
+    }
+    if (encoder.isEmpty()) {
+        path.emplace("PATH", QFile::encodeName(emptyFolder.path()));
+    } else {
+        // The program folder is searched first.
+        folder.writeFile(QStringLiteral("ffmpeg"), encoder);
+        QVERIFY(QFile::setPermissions(folder.filePath(QStringLiteral("ffmpeg")),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    ModalBoxRecorder boxes;
+    TMainForm1 form(folder.programFile());
+    QTest::mouseClick(form.findChild<QWidget*>(QStringLiteral("Button4")), Qt::LeftButton);
+    expected.replace(QStringLiteral("<program>"), folder.path()).replace(QStringLiteral("<home>"), user.home());
+    QCOMPARE(boxes.texts(), QStringList{expected});
+    QCOMPARE(boxes.boxes().at(0).kind, Framework::ModalBox::Kind::Message);
+}
+
+void TestMainForm::encoderThatNeverAnswersIsEnded()
+{
+    QTemporaryDir folder;
+    const QString program = folder.filePath(QStringLiteral("hangs"));
+    QFile script(program);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho \"$$\" >\"$0.pid\"\nexec sleep 60\n");
+    script.close();
+    QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QCOMPARE(firstOutputLine(program, {QStringLiteral("-version")}, 300), QString());
+    // It is ended, not left running.
+    QFile pidFile(program + QStringLiteral(".pid"));
+    QVERIFY(pidFile.open(QIODevice::ReadOnly));
+    const pid_t pid = pid_t(pidFile.readAll().trimmed().toLongLong());
+    QVERIFY(pid > 0);
+    QCOMPARE(::kill(pid, 0), -1);
 }
 
 KAVETTA_TEST_MAIN(TestMainForm)

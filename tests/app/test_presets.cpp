@@ -8,8 +8,11 @@
 #include "program_folder.h"
 #include "recorders.h"
 #include "test_main.h"
+#include "user_folders.h"
 
 #include <QAbstractItemView>
+#include <QDir>
+#include <QFile>
 #include <QSlider>
 #include <QtTest>
 
@@ -87,6 +90,8 @@ private slots:
     void presetFileRows();
     void badPresetFileStillOpens_data();
     void badPresetFileStillOpens();
+    void presetsOfTheUser_data();
+    void presetsOfTheUser();
 };
 
 void TestPresets::presetFields_data()
@@ -411,6 +416,38 @@ void TestPresets::badPresetFileStillOpens()
     QVERIFY(!window.form->grab().isNull());
     for (const QString& text : boxes.texts())
         QVERIFY2(text.endsWith(QString::fromUtf8("は整数ではありません.")), qPrintable(text));
+}
+
+void TestPresets::presetsOfTheUser_data()
+{
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<bool>("userFile");
+    QTest::addColumn<QString>("firstPreset");
+    QTest::newRow("installed, with presets of the user's") << true << true << "Mine";
+    QTest::newRow("installed, none of the user's") << true << false << "Shipped";
+    QTest::newRow("portable, the user's file aside") << false << true << "Shipped";
+}
+
+void TestPresets::presetsOfTheUser()
+{
+    QFETCH(bool, installed);
+    QFETCH(bool, userFile);
+    QFETCH(QString, firstPreset);
+    UserFolders user;
+    ProgramFolder folder;
+    folder.writeProfile("Shipped,mp4,640x480,X264,30fps,1024kbps,aac,44100Hz,128kbps\r\n");
+    if (installed)
+        folder.writeFile(QStringLiteral("installed"), QByteArray());
+    if (userFile) {
+        QVERIFY(QDir().mkpath(user.configFolder()));
+        QFile own(user.configFolder() + QStringLiteral("/profile.txt"));
+        QVERIFY(own.open(QIODevice::WriteOnly));
+        own.write("Mine,mkv,1280x720,X264,24fps,4000kbps,aac,48000Hz,192kbps\n");
+    }
+    TMainForm1 form(folder.programFile());
+    auto* presets = form.findChild<TMultiColComboBox*>(QStringLiteral("C2_00"));
+    QCOMPARE(presets->count(), 2);
+    QCOMPARE(presets->OwnText(1), firstPreset);
 }
 
 KAVETTA_TEST_MAIN(TestPresets)

@@ -1,6 +1,8 @@
 #include "browse_edit.h"
 #include "digit_bar.h"
 #include "file_bytes.h"
+#include "file_names.h"
+#include "files.h"
 #include "ini_file.h"
 #include "main_form.h"
 #include "multi_col_combo.h"
@@ -8,11 +10,12 @@
 #include "recorders.h"
 #include "settings.h"
 #include "spin_edit.h"
+#include "temp_tree.h"
 #include "test_main.h"
+#include "user_folders.h"
 #include "window_events.h"
 
 #include <QCheckBox>
-#include <QScopeGuard>
 #include <QSlider>
 #include <QtTest>
 
@@ -112,8 +115,12 @@ private slots:
     void foreignContentKeptByteForByte();
     void fileFromTheWindowsProgram();
     void failedWriteStillCloses();
-    void keysBeforeAFailedWriteStayWritten();
+    void saveFolderOfAnyBytes_data();
+    void saveFolderOfAnyBytes();
     void fileLocation();
+    void defaultSaveFolder_data();
+    void defaultSaveFolder();
+    void installedProgramSavesToTheVideosFolder();
 
 private:
     std::unique_ptr<ProgramFolder> m_folder;
@@ -156,6 +163,21 @@ void TestSettings::settingsShownAtFirstActivation_data()
     Screen folder = first;
     folder.folder = QStringLiteral("/media/x");
     QTest::newRow("C11 with a trailing separator") << QByteArray("[SET2]\nC11=/media/x/\n") << folder;
+    // A save folder is a name by its bytes: a Shift-JIS line gives the name of those bytes; bytes
+    // that would read back as another name give the default instead.
+    Screen shiftJis = first;
+    shiftJis.folder = Platform::decodeFileName("/srv/\x93\xae\x89\xe6");
+    QTest::newRow("C11 in Shift-JIS") << QByteArray("[SET2]\r\nC11=/srv/\x93\xae\x89\xe6\r\n") << shiftJis;
+    Screen amongUtf8 = shiftJis;
+    amongUtf8.twoPass = true;
+    QTest::newRow("C11 in Shift-JIS among UTF-8 lines")
+        << QByteArray("; \xe8\xa8\xad\xe5\xae\x9a\n[SET2]\nC10=\xe5\x8b\x95\nC11=/srv/\x93\xae\x89\xe6\nC12=1\n")
+        << amongUtf8;
+    Screen undecodable = first;
+    undecodable.twoPass = true;
+    QTest::newRow("C11 neither UTF-8 nor Shift-JIS") << QByteArray("[SET2]\nC11=/srv/\xff\nC12=1\n") << undecodable;
+    QTest::newRow("C11 a Shift-JIS code that reads back as another")
+        << QByteArray("[SET2]\nC11=/srv/\xed\x40\nC12=1\n") << undecodable;
     Screen sampleRate = first;
     sampleRate.sampleRate = 2;
     QTest::newRow("C3=0x2") << QByteArray("[SET1]\nC3=0x2\n") << sampleRate;
@@ -383,16 +405,23 @@ void TestSettings::fileFromTheWindowsProgram()
     expected.sampleRate = 1;
     expected.audioBitRate = 256;
     expected.size = 1;
-    expected.folder = QString::fromUtf8("D:\\ソフト\\表");
+    // The folder is the name of those bytes, as the Windows program's file calls took it.
+    expected.folder = Platform::decodeFileName(shiftJisFolder);
     expected.twoPass = true;
     expected.thumbnail = false;
     expected.secondEnabled = false;
     expected.second = 10;
     QCOMPARE(screenOf(form).describe(), expected.describe());
 
-    // Written back, the file keeps its line breaks; the folder is now in UTF-8.
-    child<TLMDBrowseEdit>(form, "C1_03")->setText(QString::fromUtf8("/home/u/表"));
+    // Written back, the file keeps its line breaks and the folder its bytes; a new folder whose
+    // name is UTF-8 is written in UTF-8.
     closeWithTheCross(form);
+    QVERIFY(readBack(m_folder->filePath(QStringLiteral("Tolvane.ini"))).contains("\r\nC11=" + shiftJisFolder + "\r\n"));
+    TMainForm1 again(m_folder->programFile());
+    activate(&again);
+    QCOMPARE(child<TLMDBrowseEdit>(again, "C1_03")->Text(), expected.folder);
+    child<TLMDBrowseEdit>(again, "C1_03")->setText(QString::fromUtf8("/home/u/表"));
+    closeWithTheCross(again);
     QCOMPARE(readBack(m_folder->filePath(QStringLiteral("Tolvane.ini"))),
              QByteArray("[SET]\r\nM_LEFT=300\r\nM_TOP=200\r\n[SET1]\r\nC0=5\r\nC1=24\r\nC2=3000\r\nC3=1\r\n"
                         "C4=256\r\nC5=1\r\n[SET2]\r\nC11=/home/u/\xe8\xa1\xa8\r\nC12=1\r\nC13=0\r\nC14=10\r\n"));
@@ -417,65 +446,71 @@ void TestSettings::failedWriteStillCloses()
     QVERIFY(QFileInfo(ini).isDir());
 }
 
-void TestSettings::keysBeforeAFailedWriteStayWritten()
+void TestSettings::saveFolderOfAnyBytes_data()
 {
-    // A save folder whose name holds a line break cannot be stored without breaking the file:
-    // its write fails, the keys before it are written, the ones after it keep their old values.
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("Shift-JIS") << QByteArray("\x93\xae\x89\xe6") << true;
+    QTest::newRow("Shift-JIS below UTF-8") << QByteArray("\xe5\x8b\x95\xe7\x94\xbb/\x93\xae\x89\xe6") << true;
+    // The file (UTF-8 or Shift-JIS text) cannot carry these: they cost the save folder alone.
+    QTest::newRow("Latin-1") << QByteArray("caf\xe9") << false;
+    QTest::newRow("a line feed that would add a line") << QByteArray("a\nC12=0") << false;
+}
+
+void TestSettings::saveFolderOfAnyBytes()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(bool, kept);
+    TempTree tree;
+    QVERIFY(tree.makeRaw(name + '/'));
+    const QString saveFolder = tree.rawPath(name);
+    QVERIFY(Platform::folderExists(saveFolder));
     const QString ini = m_folder->filePath(QStringLiteral("Tolvane.ini"));
-    m_folder->writeFile(QStringLiteral("Tolvane.ini"), "[SET]\nM_LEFT=1\nM_TOP=2\n[SET1]\nC0=1\nC1=1\nC2=600\nC3=2\n"
-                                                       "C4=64\nC5=2\n[SET2]\nC11=/old\nC12=1\nC13=1\nC14=9\n");
     ModalBoxRecorder boxes;
-    TMainForm1 form(m_folder->programFile());
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    activate(&form);
-    form.move(50, 60);
-    child<TDigitBar>(form, "DigitBar1")->setPosition(40);
-    child<TLMDBrowseEdit>(form, "C1_03")->setText(QStringLiteral("/tmp/a\nC12=0"));
-    child<TLMDSpinEdit>(form, "SpinEdit1")->setValue(3);
-    closeWithTheCross(form);
-    QCOMPARE(boxes.texts(), QStringList{ini + QString::fromUtf8(" に書き込めません.")});
-    QVERIFY(!form.isVisible());
-    QCOMPARE(readBack(ini), QByteArray("[SET]\nM_LEFT=50\nM_TOP=60\n[SET1]\nC0=1\nC1=40\nC2=600\nC3=2\n"
-                                       "C4=64\nC5=2\n[SET2]\nC11=/old\nC12=1\nC13=1\nC14=9\n"));
+    {
+        TMainForm1 form(m_folder->programFile());
+        activate(&form);
+        child<TLMDBrowseEdit>(form, "C1_03")->setText(saveFolder);
+        QTest::mouseClick(child<QCheckBox>(form, "CheckBox1"), Qt::LeftButton, {}, QPoint(6, 6));
+        child<TLMDSpinEdit>(form, "SpinEdit1")->setValue(9);
+        closeWithTheCross(form);
+        QVERIFY(!form.isVisible());
+    }
+    QCOMPARE(boxes.texts(), QStringList());
+    // The name's own bytes, and every key after it.
+    const QByteArray stored = kept ? Platform::encodeFileName(saveFolder).value() : QByteArray();
+    QVERIFY2(readBack(ini).endsWith("[SET2]\nC11=" + stored + "\nC12=1\nC13=1\nC14=9\n"), readBack(ini).constData());
+
+    TMainForm1 again(m_folder->programFile());
+    activate(&again);
+    const QString shown = child<TLMDBrowseEdit>(again, "C1_03")->Text();
+    QCOMPARE(shown, kept ? saveFolder : again.ApplicationDirectory());
+    QVERIFY(Platform::folderExists(shown));
+    QVERIFY(child<QCheckBox>(again, "CheckBox1")->isChecked());
 }
 
 void TestSettings::fileLocation()
 {
-    QTemporaryDir home;
-    const QByteArray oldHome = qgetenv("HOME");
-    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
-    const auto restore = qScopeGuard([&] {
-        qputenv("HOME", oldHome);
-        if (oldConfig.isNull())
-            qunsetenv("XDG_CONFIG_HOME");
-        else
-            qputenv("XDG_CONFIG_HOME", oldConfig);
-    });
-    qputenv("HOME", QFile::encodeName(home.path()));
-    const QString config = home.filePath(QStringLiteral("config"));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+    UserFolders user;
+    const QString config = user.configFolder() + QStringLiteral("/Tolvane.ini");
 
     // Beside the program when its folder takes files; the name is fixed.
     ProgramFolder other(QStringLiteral("Other"));
     other.writeProfile();
     TMainForm1 form(other.programFile());
     QCOMPARE(form.SettingsFile(), other.filePath(QStringLiteral("Tolvane.ini")));
-    // Otherwise in the user's configuration folder: a folder nobody may write into (as an
-    // installed program's is, even for root), or one that is not there.
-    const QString installed = home.filePath(QStringLiteral("installed"));
-    QVERIFY(QDir().mkpath(installed));
-    QVERIFY(QFile::setPermissions(installed, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                                                 QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                                 QFileDevice::ExeOther));
-    QCOMPARE(settingsFilePath(installed), config + QStringLiteral("/kavetta/Tolvane.ini"));
-    QVERIFY(QFile::setPermissions(installed, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-    const QString readOnly = home.filePath(QStringLiteral("missing/folder"));
-    QCOMPARE(settingsFilePath(readOnly), config + QStringLiteral("/kavetta/Tolvane.ini"));
+    // In the user's configuration folder when the program is installed, even though its folder
+    // takes files (the tests run as root, for whom every folder does).
+    ProgramFolder installed;
+    installed.writeFile(QStringLiteral("installed"), QByteArray());
+    QCOMPARE(settingsFilePath(installed.path()), config);
+    // Or when the program folder cannot take files.
+    const QString readOnly = user.home() + QStringLiteral("/missing/folder");
+    QCOMPARE(settingsFilePath(readOnly), config);
     qputenv("XDG_CONFIG_HOME", "relative/is/ignored");
-    QCOMPARE(settingsFilePath(readOnly), home.path() + QStringLiteral("/.config/kavetta/Tolvane.ini"));
+    QCOMPARE(settingsFilePath(readOnly), user.home() + QStringLiteral("/.config/kavetta/Tolvane.ini"));
     qunsetenv("XDG_CONFIG_HOME");
-    QCOMPARE(settingsFilePath(readOnly), home.path() + QStringLiteral("/.config/kavetta/Tolvane.ini"));
+    QCOMPARE(settingsFilePath(readOnly), user.home() + QStringLiteral("/.config/kavetta/Tolvane.ini"));
 
     // That folder is made when the settings are first written.
     TSettingsControls controls;
@@ -493,6 +528,63 @@ void TestSettings::fileLocation()
     TIniFile ini(settingsFilePath(readOnly));
     writeSettings(ini, controls);
     QCOMPARE(TIniFile(ini.FileName()).ReadInteger(QStringLiteral("SET2"), QStringLiteral("C14"), -1), 1);
+}
+
+void TestSettings::defaultSaveFolder_data()
+{
+    QTest::addColumn<bool>("programFolderInUse");
+    QTest::addColumn<QString>("videos");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("portable, its folder takes files") << true << "/home/u/Videos"
+                                                      << "/opt/kavetta";
+    QTest::newRow("installed or read-only") << false << "/home/u/Videos"
+                                            << "/home/u/Videos";
+    QTest::newRow("no videos folder to be had") << false << ""
+                                                << "/home/u";
+}
+
+void TestSettings::defaultSaveFolder()
+{
+    QFETCH(bool, programFolderInUse);
+    QFETCH(QString, videos);
+    QFETCH(QString, expected);
+    QCOMPARE(
+        chooseDefaultSaveFolder(QStringLiteral("/opt/kavetta"), programFolderInUse, videos, QStringLiteral("/home/u")),
+        expected);
+}
+
+void TestSettings::installedProgramSavesToTheVideosFolder()
+{
+    UserFolders user;
+    m_folder->writeFile(QStringLiteral("installed"), QByteArray());
+    // A settings file beside the program is not the installed program's.
+    m_folder->writeFile(QStringLiteral("Tolvane.ini"), "[SET2]\nC11=/beside/the/program\n");
+    const QString videos = user.home() + QString::fromUtf8("/ビデオ");
+    {
+        // No settings yet: the videos folder the desktop names, and Videos in the home folder
+        // when it names none.
+        TMainForm1 form(m_folder->programFile());
+        activate(&form);
+        QCOMPARE(child<TLMDBrowseEdit>(form, "C1_03")->Text(), user.home() + QStringLiteral("/Videos"));
+        user.setVideosFolder(videos);
+        TMainForm1 again(m_folder->programFile());
+        activate(&again);
+        QCOMPARE(child<TLMDBrowseEdit>(again, "C1_03")->Text(), videos);
+        closeWithTheCross(again);
+    }
+    // The close wrote the user's settings, not the program folder's.
+    QCOMPARE(readBack(m_folder->filePath(QStringLiteral("Tolvane.ini"))),
+             QByteArray("[SET2]\nC11=/beside/the/program\n"));
+    QVERIFY(readBack(user.configFolder() + QStringLiteral("/Tolvane.ini")).contains("\nC11=" + videos.toUtf8() + "\n"));
+
+    // A stored folder is kept as the user left it, an empty one gives the default.
+    QFile stored(user.configFolder() + QStringLiteral("/Tolvane.ini"));
+    QVERIFY(stored.open(QIODevice::WriteOnly));
+    stored.write("[SET2]\nC11=relative/out\n");
+    stored.close();
+    TMainForm1 form(m_folder->programFile());
+    activate(&form);
+    QCOMPARE(child<TLMDBrowseEdit>(form, "C1_03")->Text(), QStringLiteral("relative/out"));
 }
 
 KAVETTA_TEST_MAIN(TestSettings)

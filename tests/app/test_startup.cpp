@@ -37,14 +37,19 @@ void TestStartup::runsUntilTheMainWindowCloses()
     folder.writeProfile();
     ModalBoxRecorder boxes;
     bool shownAndActivated = false;
+    QImage icon;
     QTimer::singleShot(0, [&] {
         QTRY_VERIFY(mainWindow() && mainWindow()->Tag() == 1);
         shownAndActivated = mainWindow()->isVisible() && mainWindow()->isActiveWindow();
+        icon = mainWindow()->windowIcon().pixmap(32, 32).toImage();
         mainWindow()->close();
     });
 
     QCOMPARE(runKavetta(folder.programFile()), 0);
     QVERIFY(shownAndActivated);
+    // The window carries the program's icon (drawn from the built-in picture: its khaki face).
+    QVERIFY(!icon.isNull());
+    QCOMPARE(icon.pixelColor(16, 4), QColor(192, 192, 131));
     QCOMPARE(mainWindow(), nullptr);
     QVERIFY(boxes.boxes().isEmpty());
 }

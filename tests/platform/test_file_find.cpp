@@ -54,8 +54,6 @@ private slots:
     void attributesOfAPath();
     void localTimesInTwoSecondSteps_data();
     void localTimesInTwoSecondSteps();
-    void absolutePaths_data();
-    void absolutePaths();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -348,32 +346,6 @@ void TestFileFind::localTimesInTwoSecondSteps()
     QCOMPARE(converted.has_value(), expected.isValid());
     if (converted)
         QCOMPARE(converted->toDateTime(), expected);
-}
-
-void TestFileFind::absolutePaths_data()
-{
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("expected"); // "@" stands for the current folder
-    QTest::newRow("absolute") << "/home/u/clips"
-                              << "/home/u/clips";
-    QTest::newRow("relative") << "clips/a.avi"
-                              << "@/clips/a.avi";
-    QTest::newRow("dot parts") << "/home/u/./x/../clips"
-                               << "/home/u/clips";
-    QTest::newRow("trailing separator stays") << "/home/u/clips/"
-                                              << "/home/u/clips/";
-    QTest::newRow("root") << "/"
-                          << "/";
-    QTest::newRow("empty") << ""
-                           << "";
-}
-
-void TestFileFind::absolutePaths()
-{
-    QFETCH(QString, path);
-    QFETCH(QString, expected);
-    expected.replace(QStringLiteral("@"), QDir::currentPath());
-    QCOMPARE(absolutePath(path), expected);
 }
 
 QTEST_GUILESS_MAIN(TestFileFind)

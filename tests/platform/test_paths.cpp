@@ -18,6 +18,9 @@ private slots:
     void trailingSeparator();
     void join_data();
     void join();
+    void absolutePaths_data();
+    void absolutePaths();
+    void absoluteAgainstTheCurrentFolder();
     void runningProgramFile();
 };
 
@@ -166,6 +169,86 @@ void TestPaths::join()
     QFETCH(QString, folder);
     QFETCH(QString, expected);
     QCOMPARE(Platform::joinPath(folder, QStringLiteral("profile.txt"), style), expected);
+}
+
+void TestPaths::absolutePaths_data()
+{
+    QTest::addColumn<PathStyle>("style");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected");
+    const PathStyle w = PathStyle::Windows;
+    const PathStyle p = PathStyle::Posix;
+    // The current folder is C:\work\clips or /work/clips.
+    QTest::newRow("win absolute") << w << "D:\\Video\\a.avi"
+                                  << "D:\\Video\\a.avi";
+    QTest::newRow("win relative file") << w << "a.avi"
+                                       << "C:\\work\\clips\\a.avi";
+    QTest::newRow("win dot") << w << ".\\a.avi"
+                             << "C:\\work\\clips\\a.avi";
+    QTest::newRow("win dot dot") << w << "..\\other\\a.avi"
+                                 << "C:\\work\\other\\a.avi";
+    QTest::newRow("win trailing separator stays") << w << "sub\\..\\x\\"
+                                                  << "C:\\work\\clips\\x\\";
+    QTest::newRow("win no climbing above the root") << w << "..\\..\\..\\..\\a.avi"
+                                                    << "C:\\a.avi";
+    QTest::newRow("win from the drive's root") << w << "\\x\\a.avi"
+                                               << "C:\\x\\a.avi";
+    QTest::newRow("win same drive, its current folder") << w << "c:a.avi"
+                                                        << "C:\\work\\clips\\a.avi";
+    QTest::newRow("win another drive") << w << "D:a.avi"
+                                       << "D:\\a.avi";
+    QTest::newRow("win share") << w << "\\\\srv\\films\\..\\..\\a.avi"
+                               << "\\\\srv\\films\\a.avi";
+    QTest::newRow("win slash is a name character") << w << "a/b"
+                                                   << "C:\\work\\clips\\a/b";
+    QTest::newRow("posix absolute") << p << "/home/u/clips"
+                                    << "/home/u/clips";
+    QTest::newRow("posix relative file") << p << "a.avi"
+                                         << "/work/clips/a.avi";
+    QTest::newRow("posix relative folder") << p << "top/"
+                                           << "/work/clips/top/";
+    QTest::newRow("posix dot") << p << "./a.avi"
+                               << "/work/clips/a.avi";
+    QTest::newRow("posix dot dot") << p << "../other/a.avi"
+                                   << "/work/other/a.avi";
+    QTest::newRow("posix dot parts inside") << p << "/home/u/./x/../clips"
+                                            << "/home/u/clips";
+    QTest::newRow("posix the current folder") << p << "."
+                                              << "/work/clips";
+    QTest::newRow("posix the folder above") << p << ".."
+                                            << "/work";
+    QTest::newRow("posix doubled separators") << p << "top//x.mp4"
+                                              << "/work/clips/top/x.mp4";
+    QTest::newRow("posix no climbing above the root") << p << "/../../x"
+                                                      << "/x";
+    QTest::newRow("posix root") << p << "/"
+                                << "/";
+    QTest::newRow("posix root spelt another way") << p << "//."
+                                                  << "/";
+    QTest::newRow("posix backslash and colon are name characters") << p << "a\\b:c"
+                                                                   << "/work/clips/a\\b:c";
+    QTest::newRow("posix a name that looks like an option") << p << "--help"
+                                                            << "/work/clips/--help";
+    QTest::newRow("posix bytes of any name") << p << "x/../" + QString(QChar(0xDC93)) + QChar(0xDCAE)
+                                             << "/work/clips/" + QString(QChar(0xDC93)) + QChar(0xDCAE);
+    QTest::newRow("empty") << p << ""
+                           << "";
+}
+
+void TestPaths::absolutePaths()
+{
+    QFETCH(PathStyle, style);
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+    const QString current =
+        style == PathStyle::Windows ? QStringLiteral("C:\\work\\clips") : QStringLiteral("/work/clips");
+    QCOMPARE(Platform::absolutePathIn(path, current, style), expected);
+}
+
+void TestPaths::absoluteAgainstTheCurrentFolder()
+{
+    QCOMPARE(Platform::currentFolder(), QDir::currentPath());
+    QCOMPARE(Platform::absolutePath(QStringLiteral("x/../a.avi")), QDir::currentPath() + QStringLiteral("/a.avi"));
 }
 
 void TestPaths::runningProgramFile()

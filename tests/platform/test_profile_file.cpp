@@ -1,4 +1,5 @@
 #include "file_bytes.h"
+#include "file_names.h"
 #include "profile_file.h"
 
 #include <QDir>
@@ -31,6 +32,8 @@ private slots:
     void unsafeValuesAreRefused();
     void writtenValuesReadBack_data();
     void writtenValuesReadBack();
+    void pathsByTheirBytes_data();
+    void pathsByTheirBytes();
     void fileIsReplacedWhole();
     void writeFailures();
 };
@@ -270,6 +273,48 @@ void TestProfileFile::writtenValuesReadBack()
     QVERIFY(Platform::writeProfileString(path, QStringLiteral("SET2"), QStringLiteral("C11"), value));
     QVERIFY(Platform::writeProfileString(path, QStringLiteral("SET2"), QStringLiteral("C12"), QStringLiteral("1")));
     QCOMPARE(Platform::readProfileString(path, QStringLiteral("SET2"), QStringLiteral("C11")), value);
+}
+
+void TestProfileFile::pathsByTheirBytes_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("storable");
+    QTest::newRow("utf-8") << QByteArray("/home/u/\xe5\x8b\x95\xe7\x94\xbb") << true;
+    QTest::newRow("shift-jis") << QByteArray("/srv/\x93\xae\x89\xe6") << true;
+    QTest::newRow("shift-jis below a utf-8 folder")
+        << QByteArray("/srv/\xe5\x8b\x95\xe7\x94\xbb/\x93\xae\x89\xe6") << true;
+    QTest::newRow("shift-jis with blanks at the ends") << QByteArray(" \x93\xae\x89\xe6 ") << true;
+    QTest::newRow("latin-1") << QByteArray("/srv/caf\xe9") << false;
+    QTest::newRow("a byte of neither") << QByteArray("/srv/\xff") << false;
+    QTest::newRow("a shift-jis code that reads back as another") << QByteArray("/srv/\xed\x40") << false;
+    QTest::newRow("line feed") << QByteArray("/srv/a\nb") << false;
+}
+
+void TestProfileFile::pathsByTheirBytes()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(bool, storable);
+    const QString path = Platform::decodeFileName(name);
+    const std::optional<QByteArray> stored = Platform::storedPathBytes(path);
+    QCOMPARE(stored.has_value(), storable);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Tolvane.ini"));
+    const QString section = QStringLiteral("SET2");
+    const QString key = QStringLiteral("C11");
+    if (storable) {
+        // The name's own bytes go into the file, and read back as the same name.
+        QCOMPARE(*stored, name);
+        QVERIFY(Platform::writeProfileString(file, section, QStringLiteral("C10"), QString::fromUtf8("動画")));
+        QVERIFY(Platform::writeProfileBytes(file, section, key, *stored));
+        QVERIFY(Platform::writeProfileString(file, section, QStringLiteral("C12"), QStringLiteral("1")));
+        QCOMPARE(Platform::readProfilePath(file, section, key), path);
+        QCOMPARE(Platform::readProfileString(file, section, QStringLiteral("C10")), QString::fromUtf8("動画"));
+        QCOMPARE(Platform::readProfileString(file, section, QStringLiteral("C12")), QStringLiteral("1"));
+    } else if (!name.contains('\n')) {
+        // Found in a file, such bytes would read as another name: they name none.
+        writeFile(file, "[SET2]\r\nC11=" + name + "\r\n");
+        QCOMPARE(Platform::readProfilePath(file, section, key), std::nullopt);
+    }
 }
 
 void TestProfileFile::fileIsReplacedWhole()
