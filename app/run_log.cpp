@@ -41,32 +41,20 @@ QString hexEscape(uint value)
 // $'…': the shell's own escapes for control characters and for the bytes of names.
 QString dollarQuoted(const QString& argument)
 {
+    static const std::pair<char16_t, const char*> named[] = {
+        {u'\\', "\\\\"}, {u'\'', "\\'"}, {u'\n', "\\n"}, {u'\t', "\\t"}, {u'\r', "\\r"}};
     QString text = QStringLiteral("$'");
     for (const QChar c : argument) {
-        switch (c.unicode()) {
-        case '\\':
-            text += QStringLiteral("\\\\");
-            break;
-        case '\'':
-            text += QStringLiteral("\\'");
-            break;
-        case '\n':
-            text += QStringLiteral("\\n");
-            break;
-        case '\t':
-            text += QStringLiteral("\\t");
-            break;
-        case '\r':
-            text += QStringLiteral("\\r");
-            break;
-        default:
-            if (isControl(c))
-                text += hexEscape(c.unicode());
-            else if (isRawByte(c))
-                text += hexEscape(c.unicode() - 0xDC00);
-            else
-                text += c;
-        }
+        const auto escape = std::find_if(std::begin(named), std::end(named),
+                                         [c](const auto& entry) { return entry.first == c.unicode(); });
+        if (escape != std::end(named))
+            text += QLatin1String(escape->second);
+        else if (isControl(c))
+            text += hexEscape(c.unicode());
+        else if (isRawByte(c))
+            text += hexEscape(c.unicode() - 0xDC00);
+        else
+            text += c;
     }
     return text + QLatin1Char('\'');
 }

@@ -402,7 +402,8 @@ ChildProcess::~ChildProcess()
 {
     delete m_endNotifier;
     delete m_errorNotifier;
-    if (m_state == State::Running) {
+    // Running with its handle still open: not reaped yet.
+    if (m_state == State::Running && m_processHandle >= 0) {
         ::syscall(SYS_pidfd_send_signal, m_processHandle, SIGKILL, nullptr, 0);
         reapEnded(pid_t(m_processId));
     }
@@ -444,7 +445,7 @@ bool ChildProcess::start(const QString& program, const QStringList& arguments, c
 
 bool ChildProcess::kill()
 {
-    if (m_state != State::Running || hasEnded(m_processHandle))
+    if (m_state != State::Running || m_processHandle < 0 || hasEnded(m_processHandle))
         return false;
     return ::syscall(SYS_pidfd_send_signal, m_processHandle, SIGKILL, nullptr, 0) == 0;
 }

@@ -62,10 +62,8 @@ class TestEncoderOutput : public QObject
 private slots:
     void lineKinds_data();
     void lineKinds();
-    void durations_data();
-    void durations();
-    void progressTimes_data();
-    void progressTimes();
+    void timesInLines_data();
+    void timesInLines();
     void fractions_data();
     void fractions();
     void reasonsWithoutALine_data();
@@ -137,47 +135,38 @@ void TestEncoderOutput::lineKinds()
     QCOMPARE(isMeaningfulLine(line), kind == EncoderLine::Message);
 }
 
-void TestEncoderOutput::durations_data()
+// Each line read both ways: as the input's duration and as a progress line's time.
+void TestEncoderOutput::timesInLines_data()
 {
     QTest::addColumn<QString>("line");
-    QTest::addColumn<double>("seconds");
-    QTest::newRow("seconds") << "  Duration: 00:00:04.00, start: 0.000000, bitrate: 119 kb/s" << 4.0;
-    QTest::newRow("hours") << "  Duration: 01:02:05.00, start: 0.000000, bitrate: 3 kb/s" << 3725.0;
-    QTest::newRow("unknown") << "  Duration: N/A, start: 0.000000, bitrate: N/A" << kNone;
+    QTest::addColumn<double>("duration");
+    QTest::addColumn<double>("time");
+    QTest::newRow("duration") << "  Duration: 00:00:04.00, start: 0.000000, bitrate: 119 kb/s" << 4.0 << kNone;
+    QTest::newRow("duration in hours") << "  Duration: 01:02:05.00, start: 0.000000, bitrate: 3 kb/s" << 3725.0
+                                       << kNone;
+    QTest::newRow("duration unknown") << "  Duration: N/A, start: 0.000000, bitrate: N/A" << kNone << kNone;
     // A Matroska stream's tag is not the input's duration.
-    QTest::newRow("stream tag") << "      DURATION        : 00:00:04.023000000" << kNone;
-    QTest::newRow("progress") << "size=      36kB time=00:00:04.01 bitrate=  72.8kbits/s speed=11.6x    " << kNone;
-}
-
-void TestEncoderOutput::durations()
-{
-    QFETCH(QString, line);
-    QFETCH(double, seconds);
-    QVERIFY2(sameNumber(orNone(durationSeconds(line)), seconds),
-             qPrintable(QString::number(orNone(durationSeconds(line)))));
-}
-
-void TestEncoderOutput::progressTimes_data()
-{
-    QTest::addColumn<QString>("line");
-    QTest::addColumn<double>("seconds");
-    QTest::newRow("video") << "frame=  120 fps=0.0 q=2.0 Lsize=     255kB time=00:00:04.03 bitrate= 518.2kbits/s "
-                              "dup=20 drop=0 speed=13.6x    "
-                           << 4.03;
-    QTest::newRow("sound only") << "size=      36kB time=00:00:04.01 bitrate=  72.8kbits/s speed=11.6x    " << 4.01;
-    QTest::newRow("negative") << "frame=  100 fps= 99 q=28.0 size=N/A time=-00:00:00.96 bitrate=N/A speed=N/A    "
-                              << -0.96;
+    QTest::newRow("stream tag") << "      DURATION        : 00:00:04.023000000" << kNone << kNone;
+    QTest::newRow("progress") << "frame=  120 fps=0.0 q=2.0 Lsize=     255kB time=00:00:04.03 bitrate= 518.2kbits/s "
+                                 "dup=20 drop=0 speed=13.6x    "
+                              << kNone << 4.03;
+    QTest::newRow("progress, sound only")
+        << "size=      36kB time=00:00:04.01 bitrate=  72.8kbits/s speed=11.6x    " << kNone << 4.01;
+    QTest::newRow("progress, negative")
+        << "frame=  100 fps= 99 q=28.0 size=N/A time=-00:00:00.96 bitrate=N/A speed=N/A    " << kNone << -0.96;
     // The form ffmpeg gives a time it does not know yet.
-    QTest::newRow("unknown") << "frame=    0 fps=0.0 q=0.0 size=N/A time=N/A bitrate=N/A speed=N/A    " << kNone;
-    QTest::newRow("duration line") << "  Duration: 00:00:04.00, start: 0.000000, bitrate: 119 kb/s" << kNone;
-    QTest::newRow("output line") << "Output #0, mp4, to 'time=00:00:01.00.mp4':" << kNone;
+    QTest::newRow("progress, time unknown")
+        << "frame=    0 fps=0.0 q=0.0 size=N/A time=N/A bitrate=N/A speed=N/A    " << kNone << kNone;
+    QTest::newRow("output named like a time") << "Output #0, mp4, to 'time=00:00:01.00.mp4':" << kNone << kNone;
 }
 
-void TestEncoderOutput::progressTimes()
+void TestEncoderOutput::timesInLines()
 {
     QFETCH(QString, line);
-    QFETCH(double, seconds);
-    QVERIFY(sameNumber(orNone(progressSeconds(line)), seconds));
+    QFETCH(double, duration);
+    QFETCH(double, time);
+    QVERIFY(sameNumber(orNone(durationSeconds(line)), duration));
+    QVERIFY(sameNumber(orNone(progressSeconds(line)), time));
 }
 
 void TestEncoderOutput::fractions_data()

@@ -25,6 +25,13 @@ void touch(const QString& path)
     QVERIFY(file.open(QIODevice::WriteOnly));
 }
 
+// A child that runs until the file appears.
+bool startUntilFileExists(ChildProcess& child, const QString& path)
+{
+    return child.start(QStringLiteral("/bin/sh"),
+                       {QStringLiteral("-c"), QStringLiteral("while [ ! -e \"$0\" ]; do sleep 0.01; done"), path});
+}
+
 // Collects what a child writes to its standard error, and what had arrived when it finished.
 struct ErrorRecorder
 {
@@ -203,8 +210,7 @@ void TestChildProcess::waitServesTheEventLoopAndEndsWithTheChild()
     QTemporaryDir dir;
     const QString go = dir.filePath(QStringLiteral("go"));
     ChildProcess child;
-    QVERIFY(child.start(QStringLiteral("/bin/sh"),
-                        {QStringLiteral("-c"), QStringLiteral("while [ ! -e \"$0\" ]; do sleep 0.01; done"), go}));
+    QVERIFY(startUntilFileExists(child, go));
     int ticks = 0;
     QTimer tick;
     connect(&tick, &QTimer::timeout, this, [&] {
@@ -212,7 +218,7 @@ void TestChildProcess::waitServesTheEventLoopAndEndsWithTheChild()
             touch(go);
     });
     tick.start(0);
-    QVERIFY(Platform::waitFor(child, 600000));
+    QVERIFY(Platform::waitFor(child, kGuard));
     QVERIFY(ticks >= 3);
     QVERIFY(child.hasFinished());
     QVERIFY(child.exitStatus().succeeded());
@@ -224,8 +230,7 @@ void TestChildProcess::waitsNest()
     QTemporaryDir dir;
     const QString go = dir.filePath(QStringLiteral("go"));
     ChildProcess outer;
-    QVERIFY(outer.start(QStringLiteral("/bin/sh"),
-                        {QStringLiteral("-c"), QStringLiteral("while [ ! -e \"$0\" ]; do sleep 0.01; done"), go}));
+    QVERIFY(startUntilFileExists(outer, go));
     bool innerEnded = false;
     QTimer::singleShot(0, this, [&] {
         ChildProcess inner;
