@@ -100,8 +100,8 @@ void TestEncoderOutput::lineKinds_data()
     row("x264 profile", "[libx264 @ 0x560dd55968c0] profile High 4:4:4 Predictive, level 1.3, 4:4:4, 8-bit",
         EncoderLine::Header);
     row("progress",
-        "frame=  120 fps=0.0 q=2.0 Lsize=     255kB time=00:00:04.03 bitrate= 518.2kbits/s dup=20 drop=0 speed=13.6x   "
-        " ",
+        "frame=  120 fps=0.0 q=2.0 Lsize=     255kB time=00:00:04.03 bitrate= 518.2kbits/s "
+        "dup=20 drop=0 speed=13.6x    ",
         EncoderLine::Progress);
     row("progress, sound only", "size=      36kB time=00:00:04.01 bitrate=  72.8kbits/s speed=11.6x    ",
         EncoderLine::Progress);
