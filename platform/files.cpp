@@ -228,4 +228,16 @@ bool replaceFileContents(const QString& path, const QByteArray& bytes)
     return true;
 }
 
+bool appendToFile(const QString& path, const QByteArray& bytes)
+{
+    const std::optional<QByteArray> name = encodeFileName(path);
+    if (!name || name->isEmpty())
+        return false;
+    const int fd = ::open(name->constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    const bool written = writeAll(fd, bytes);
+    return (::close(fd) == 0) && written;
+}
+
 } // namespace Platform

@@ -73,4 +73,8 @@ bool createFolders(const QString& path);
 // existing file keeps its permissions. False, with the old file untouched, on any failure.
 bool replaceFileContents(const QString& path, const QByteArray& bytes);
 
+// Adds the bytes at the end of the file, creating it when missing, and closes it again, so what
+// was written stays however the program ends. False when it could not be written whole.
+bool appendToFile(const QString& path, const QByteArray& bytes);
+
 } // namespace Platform

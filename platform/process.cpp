@@ -3,7 +3,11 @@
 #include "file_names.h"
 #include "paths.h"
 
+#include <QEventLoop>
+#include <QPointer>
+#include <QSocketNotifier>
 #include <QThread>
+#include <QTimer>
 
 #include <cerrno>
 #include <csignal>
@@ -16,6 +20,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 namespace Platform {
@@ -133,14 +138,29 @@ public:
         return true;
     }
 
-    // In the child: standard streams on /dev/null, the working folder, exec. A failure is
-    // written to the report pipe as errno.
-    [[noreturn]] void execInChild(int reportEnd)
+    // In the child: standard streams on /dev/null (standard error on errorEnd when one is
+    // given), the working folder, exec. A failure is written to the report pipe as errno.
+    [[noreturn]] void execInChild(int reportEnd, int errorEnd = -1)
     {
+        // The program's own handlers (the close signals) must not run in the child before exec
+        // replaces them.
+        for (int signal = 1; signal < NSIG; ++signal) {
+            struct sigaction action;
+            if (::sigaction(signal, nullptr, &action) == 0 && action.sa_handler != SIG_DFL &&
+                action.sa_handler != SIG_IGN) {
+                action.sa_handler = SIG_DFL;
+                action.sa_flags = 0;
+                ::sigaction(signal, &action, nullptr);
+            }
+        }
         sigset_t none;
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        if (errorEnd >= 0 && errorEnd != STDERR_FILENO)
+            ::dup2(errorEnd, STDERR_FILENO);
         for (int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+            if (stream == STDERR_FILENO && errorEnd >= 0)
+                continue;
             const int fd = ::open("/dev/null", stream == STDIN_FILENO ? O_RDONLY : O_WRONLY);
             if (fd >= 0 && fd != stream) {
                 ::dup2(fd, stream);
@@ -164,11 +184,7 @@ private:
 
 QString encoderProgramName()
 {
-#ifdef Q_OS_WIN
-    return QStringLiteral("ffmpeg.exe");
-#else
     return QStringLiteral("ffmpeg");
-#endif
 }
 
 QString findProgram(const QString& name, const QString& applicationDirectory)
@@ -189,7 +205,12 @@ QString findProgram(const QString& name, const QString& applicationDirectory)
     return QString();
 }
 
-ProcessHandle startProcess(const QString& program, const QStringList& arguments, const QString& workingDirectory)
+namespace {
+
+// Starts a child of this program, killed when the program dies, with its handle open; standard
+// error on errorEnd when one is given. An invalid handle when it cannot be started.
+ProcessHandle spawnOwned(const QString& program, const QStringList& arguments, const QString& workingDirectory,
+                         int errorEnd)
 {
     reapGivenBack();
     Spawn spawn;
@@ -209,7 +230,7 @@ ProcessHandle startProcess(const QString& program, const QStringList& arguments,
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent)
             ::_exit(127);
-        spawn.execInChild(report[1]);
+        spawn.execInChild(report[1], errorEnd);
     }
     ::close(report[1]);
     if (pid < 0) {
@@ -233,6 +254,13 @@ ProcessHandle startProcess(const QString& program, const QStringList& arguments,
         return {};
     }
     return handle;
+}
+
+} // namespace
+
+ProcessHandle startProcess(const QString& program, const QStringList& arguments, const QString& workingDirectory)
+{
+    return spawnOwned(program, arguments, workingDirectory, -1);
 }
 
 WaitResult waitForProcess(ProcessHandle& process, int timeoutMs)
@@ -318,6 +346,258 @@ bool startDetached(const QString& program, const QStringList& arguments, const Q
     }
     waitIgnoringSignals(pid);
     return execSucceeded(report[0]);
+}
+
+namespace {
+
+// Reaps a child known to have ended (or killed just before): blocks only until the kernel has
+// finished it off.
+ExitStatus reapEnded(pid_t pid)
+{
+    int status = 0;
+    pid_t result;
+    do {
+        result = ::waitpid(pid, &status, 0);
+    } while (result < 0 && errno == EINTR);
+    if (result != pid)
+        return {};
+    if (WIFEXITED(status))
+        return {ExitStatus::Kind::Exited, WEXITSTATUS(status)};
+    if (WIFSIGNALED(status))
+        return {ExitStatus::Kind::Signalled, WTERMSIG(status)};
+    return {};
+}
+
+// Reads what the descriptor holds now: above 0 bytes read, 0 at its end, below 0 nothing yet
+// (or an error, which ends the reading as the end does).
+ssize_t readSome(int descriptor, QByteArray& buffer)
+{
+    ssize_t got;
+    do {
+        got = ::read(descriptor, buffer.data(), size_t(buffer.size()));
+    } while (got < 0 && errno == EINTR);
+    if (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+        return 0;
+    return got;
+}
+
+constexpr qsizetype kReadChunk = 64 * 1024;
+
+// Stops a notifier that may be delivering its own signal right now; its descriptor can be
+// closed after this.
+void retire(QSocketNotifier*& notifier)
+{
+    if (!notifier)
+        return;
+    notifier->setEnabled(false);
+    notifier->deleteLater();
+    notifier = nullptr;
+}
+
+} // namespace
+
+ChildProcess::ChildProcess(QObject* parent) : QObject(parent) {}
+
+ChildProcess::~ChildProcess()
+{
+    delete m_endNotifier;
+    delete m_errorNotifier;
+    // Running with its handle still open: not reaped yet.
+    if (m_state == State::Running && m_processHandle >= 0) {
+        ::syscall(SYS_pidfd_send_signal, m_processHandle, SIGKILL, nullptr, 0);
+        reapEnded(pid_t(m_processId));
+    }
+    if (m_processHandle >= 0)
+        ::close(m_processHandle);
+    if (m_errorPipe >= 0)
+        ::close(m_errorPipe);
+}
+
+bool ChildProcess::start(const QString& program, const QStringList& arguments, const QString& workingDirectory,
+                         ErrorOutput errorOutput)
+{
+    if (m_state != State::Idle)
+        return false;
+    int pipe[2] = {-1, -1};
+    if (errorOutput == ErrorOutput::Read && ::pipe2(pipe, O_CLOEXEC) != 0)
+        return false;
+    ProcessHandle handle = spawnOwned(program, arguments, workingDirectory, pipe[1]);
+    if (pipe[1] >= 0)
+        ::close(pipe[1]);
+    if (!handle.valid()) {
+        if (pipe[0] >= 0)
+            ::close(pipe[0]);
+        return false;
+    }
+    m_state = State::Running;
+    m_processId = handle.processId;
+    m_processHandle = handle.descriptor;
+    m_endNotifier = new QSocketNotifier(qintptr(m_processHandle), QSocketNotifier::Read, this);
+    connect(m_endNotifier, &QSocketNotifier::activated, this, &ChildProcess::childEnded);
+    if (pipe[0] >= 0) {
+        m_errorPipe = pipe[0];
+        ::fcntl(m_errorPipe, F_SETFL, ::fcntl(m_errorPipe, F_GETFL) | O_NONBLOCK);
+        m_errorNotifier = new QSocketNotifier(qintptr(m_errorPipe), QSocketNotifier::Read, this);
+        connect(m_errorNotifier, &QSocketNotifier::activated, this, &ChildProcess::readErrorOutput);
+    }
+    return true;
+}
+
+bool ChildProcess::kill()
+{
+    if (m_state != State::Running || m_processHandle < 0 || hasEnded(m_processHandle))
+        return false;
+    return ::syscall(SYS_pidfd_send_signal, m_processHandle, SIGKILL, nullptr, 0) == 0;
+}
+
+void ChildProcess::readErrorOutput()
+{
+    if (m_errorPipe < 0)
+        return;
+    // One chunk per wake-up, so a child that writes without pause cannot hold the event loop.
+    QByteArray buffer(kReadChunk, Qt::Uninitialized);
+    const ssize_t got = readSome(m_errorPipe, buffer);
+    if (got == 0)
+        closeErrorPipe();
+    else if (got > 0)
+        emit errorOutput(buffer.left(got));
+}
+
+void ChildProcess::drainErrorOutput()
+{
+    if (m_errorPipe < 0)
+        return;
+    if (m_errorNotifier)
+        m_errorNotifier->setEnabled(false);
+    // All the child wrote before it ended is in the pipe now; a process it left behind that
+    // still holds the pipe can add no more than one pipe's worth while this reads.
+    int capacity = ::fcntl(m_errorPipe, F_GETPIPE_SZ);
+    if (capacity <= 0)
+        capacity = 1024 * 1024;
+    qint64 left = 2 * qint64(capacity);
+    QByteArray buffer(kReadChunk, Qt::Uninitialized);
+    const QPointer<ChildProcess> alive(this);
+    while (left > 0 && m_errorPipe >= 0) {
+        const ssize_t got = readSome(m_errorPipe, buffer);
+        if (got <= 0)
+            break;
+        left -= got;
+        emit errorOutput(buffer.left(got));
+        if (!alive)
+            return;
+    }
+    closeErrorPipe();
+}
+
+void ChildProcess::closeErrorPipe()
+{
+    retire(m_errorNotifier);
+    if (m_errorPipe >= 0)
+        ::close(m_errorPipe);
+    m_errorPipe = -1;
+}
+
+void ChildProcess::childEnded()
+{
+    if (m_state != State::Running)
+        return;
+    m_exit = reapEnded(pid_t(m_processId));
+    closeProcessHandle();
+    const QPointer<ChildProcess> alive(this);
+    drainErrorOutput();
+    if (!alive)
+        return;
+    m_state = State::Finished;
+    emit finished(m_exit);
+}
+
+void ChildProcess::closeProcessHandle()
+{
+    retire(m_endNotifier);
+    if (m_processHandle >= 0)
+        ::close(m_processHandle);
+    m_processHandle = -1;
+}
+
+bool waitFor(ChildProcess& child, int timeoutMs)
+{
+    if (!child.isRunning())
+        return true;
+    const QPointer<ChildProcess> alive(&child);
+    QEventLoop loop;
+    QObject::connect(&child, &ChildProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&child, &QObject::destroyed, &loop, &QEventLoop::quit);
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    if (timeoutMs >= 0)
+        timer.start(timeoutMs);
+    loop.exec();
+    return !alive || !alive->isRunning();
+}
+
+namespace {
+
+// The write end of the close signals' pipe, for the handler; -1 while no object takes them.
+std::atomic<int> closeSignalPipe{-1};
+constexpr int kCloseSignals[] = {SIGTERM, SIGINT, SIGHUP};
+struct sigaction previousActions[NSIG];
+
+extern "C" void noteCloseSignal(int signal)
+{
+    const int saved = errno;
+    const int pipe = closeSignalPipe.load();
+    if (pipe >= 0) {
+        const unsigned char byte = static_cast<unsigned char>(signal);
+        [[maybe_unused]] const ssize_t written = ::write(pipe, &byte, 1);
+    }
+    errno = saved;
+}
+
+} // namespace
+
+CloseSignals::CloseSignals(QObject* parent) : QObject(parent)
+{
+    if (closeSignalPipe.load() >= 0)
+        return;
+    int pipe[2];
+    if (::pipe2(pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    m_readEnd = pipe[0];
+    closeSignalPipe.store(pipe[1]);
+    m_notifier = new QSocketNotifier(qintptr(m_readEnd), QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &CloseSignals::readSignals);
+    for (int signal : kCloseSignals) {
+        struct sigaction action = {};
+        action.sa_handler = noteCloseSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(signal, &action, &previousActions[signal]);
+    }
+}
+
+CloseSignals::~CloseSignals()
+{
+    if (m_readEnd < 0)
+        return;
+    for (int signal : kCloseSignals)
+        ::sigaction(signal, &previousActions[signal], nullptr);
+    const int writeEnd = closeSignalPipe.exchange(-1);
+    delete m_notifier;
+    ::close(writeEnd);
+    ::close(m_readEnd);
+}
+
+void CloseSignals::readSignals()
+{
+    unsigned char received[64];
+    ssize_t got;
+    do {
+        got = ::read(m_readEnd, received, sizeof received);
+    } while (got < 0 && errno == EINTR);
+    const QPointer<CloseSignals> alive(this);
+    for (ssize_t i = 0; i < got && alive; ++i)
+        emit closeRequested(int(received[i]));
 }
 
 void pause(int milliseconds)

@@ -1,13 +1,18 @@
 #pragma once
 
+#include <QMetaType>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
-// Child processes of the program: the encoder, started hidden with its own argument vector (no
-// shell ever sees it), waited for in slices, and terminated from outside by its process id.
+class QSocketNotifier;
+
+// Child processes of the program: the encoder and the preview and thumbnail commands, each
+// started with its own argument vector (no shell ever sees it), standard input and output on
+// /dev/null, killed when this program dies, and terminated from outside by its process id.
 namespace Platform {
 
-// "ffmpeg.exe" on Windows, "ffmpeg" here; command texts carry this name.
+// The encoder's program name; command texts carry this name.
 QString encoderProgramName();
 
 // The program file to start for a bare program name: the application directory first, then
@@ -22,6 +27,97 @@ struct ExitStatus
     int code = 0; // the exit code, or the signal that ended it
     bool succeeded() const { return kind == Kind::Exited && code == 0; }
 };
+
+// A child the event loop waits on without polling: its end is noticed through the process's
+// own handle (a pidfd), and its standard error, when asked for, is read through a pipe as it
+// comes. `finished` is emitted once, after the child has ended, has been reaped, and all it
+// wrote to standard error has been handed out by `errorOutput`. A child still running when the
+// object is destroyed is killed and reaped there, and every child is killed when the program
+// dies, so none outlives the program or is left a zombie.
+// Delete the object with deleteLater() from a slot of its own signals.
+class ChildProcess : public QObject
+{
+    Q_OBJECT
+public:
+    enum class ErrorOutput { Discard, Read };
+
+    explicit ChildProcess(QObject* parent = nullptr);
+    ~ChildProcess() override;
+
+    // Starts program (a path, not searched for) with arguments in workingDirectory when one is
+    // given. Standard error goes to /dev/null, or to this object with ErrorOutput::Read. One
+    // child per object. False when it cannot be started; nothing is emitted then.
+    bool start(const QString& program, const QStringList& arguments, const QString& workingDirectory = QString(),
+               ErrorOutput errorOutput = ErrorOutput::Discard);
+
+    // From a successful start until `finished` has been emitted.
+    bool isRunning() const { return m_state == State::Running; }
+    bool hasFinished() const { return m_state == State::Finished; }
+    // The child's id while it runs (terminateProcessById takes it); 0 before and after.
+    qint64 processId() const { return isRunning() ? m_processId : 0; }
+    // How it ended; Unknown until `finished`.
+    ExitStatus exitStatus() const { return m_exit; }
+
+    // Ends the child at once (SIGKILL); `finished` follows from the event loop. False when no
+    // child runs or it had already ended.
+    bool kill();
+
+signals:
+    // Bytes the child wrote to its standard error, in order, in chunks as they were read (a
+    // chunk may end inside a line or a character).
+    void errorOutput(const QByteArray& bytes);
+    void finished(Platform::ExitStatus exit);
+
+private:
+    enum class State { Idle, Running, Finished };
+    void readErrorOutput();
+    void drainErrorOutput();
+    void closeErrorPipe();
+    void childEnded();
+    void closeProcessHandle();
+
+    State m_state = State::Idle;
+    qint64 m_processId = 0;
+    int m_processHandle = -1;
+    int m_errorPipe = -1;
+    QSocketNotifier* m_endNotifier = nullptr;
+    QSocketNotifier* m_errorNotifier = nullptr;
+    ExitStatus m_exit;
+};
+
+// Serves the event loop until the child has ended (`finished` emitted) or timeoutMs have passed
+// (no limit when negative), whichever comes first. True when the child is no longer running:
+// it ended, was never started, or its object was destroyed during the wait. False on the time-
+// out, or when the application quits meanwhile. Waits may nest (a slot may wait again); an
+// outer wait then returns once the inner one has.
+bool waitFor(ChildProcess& child, int timeoutMs);
+
+// The program's close signals (SIGTERM, SIGINT, SIGHUP: logout, shutdown, kill, Ctrl+C) as a
+// Qt signal on the thread that made the object, so they can be handled like a close request
+// instead of ending the program on the spot. One object at a time: while it lives the signals
+// no longer end the program; destroying it puts back the handling that was there before.
+class CloseSignals : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CloseSignals(QObject* parent = nullptr);
+    ~CloseSignals() override;
+
+    // False when another object already takes the signals (this one then does nothing).
+    bool isActive() const { return m_readEnd >= 0; }
+
+signals:
+    // Once per signal received.
+    void closeRequested(int signalNumber);
+
+private:
+    void readSignals();
+
+    int m_readEnd = -1;
+    QSocketNotifier* m_notifier = nullptr;
+};
+
+// --- The blocking interface the run used before ChildProcess. ---
 
 // A started process. The handle stays valid until closed, even after the process has ended,
 // so a process id is never confused with a later process that reuses it.
@@ -42,8 +138,9 @@ ProcessHandle startProcess(const QString& program, const QStringList& arguments,
 
 enum class WaitResult { Ended, TimedOut, Failed };
 
-// Waits up to timeoutMs for the process to end. Ended also covers a process that had ended
-// before; TimedOut means it is still running. An owned child's exit status is kept in the handle.
+// Waits up to timeoutMs for the process to end, blocking the thread. Ended also covers a process
+// that had ended before; TimedOut means it is still running. An owned child's exit status is kept
+// in the handle.
 WaitResult waitForProcess(ProcessHandle& process, int timeoutMs);
 
 // A handle on a running child of this program, found by its id; invalid when there is none.
@@ -55,18 +152,22 @@ ProcessHandle openProcess(qint64 processId);
 bool terminateProcess(const ProcessHandle& process);
 
 // Opens the process by its id, ends it as terminateProcess does and gives the handle back: the
-// cancel of a running encoder. False when no such child runs or it could not be signalled.
+// cancel of a running encoder (a ChildProcess's too). False when no such child runs or it could
+// not be signalled.
 bool terminateProcessById(qint64 processId);
 
 // Gives the handle back. A child that has ended is reaped here; one still running is left to
 // run and reaped by a later call once it has ended.
 void closeProcess(ProcessHandle& process);
 
-// Starts program without waiting for it, for work whose result is only looked for later, in
-// workingDirectory when one is given. It never becomes a zombie; a program that cannot be
-// started fails silently (returns false).
+// Starts program without waiting for it and without keeping it as a child, in workingDirectory
+// when one is given: it is nobody's to end and may outlive the program. It never becomes a
+// zombie; a program that cannot be started fails silently (returns false).
 bool startDetached(const QString& program, const QStringList& arguments, const QString& workingDirectory = QString());
 
+// Blocks the thread; the event loop is not served meanwhile.
 void pause(int milliseconds);
 
 } // namespace Platform
+
+Q_DECLARE_METATYPE(Platform::ExitStatus)

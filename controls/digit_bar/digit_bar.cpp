@@ -425,6 +425,11 @@ void TDigitBar::mousePressEvent(QMouseEvent* event)
 void TDigitBar::mouseMoveEvent(QMouseEvent* event)
 {
     QWidget::mouseMoveEvent(event);
+    // While a button is held the bar keeps the mouse and gets no leave; a move outside is the
+    // leave then.
+    if (!rect().contains(event->position().toPoint()) &&
+        (m_clickState != bcsNone || (m_repeatTimer && m_repeatTimer->isActive())))
+        pointerLeft();
     if ((event->buttons() & Qt::LeftButton) && hasMode(dbmPosMove)) {
         const QPoint at = event->position().toPoint();
         DoPositionClick(at.x(), at.y(), bctMove);
@@ -444,6 +449,11 @@ void TDigitBar::mouseReleaseEvent(QMouseEvent* event)
 void TDigitBar::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
+    pointerLeft();
+}
+
+void TDigitBar::pointerLeft()
+{
     stopRepeat();
     m_clickState = bcsNone;
     update();

@@ -142,6 +142,8 @@ private:
     // Moves the focus on after the current key has been handled.
     void postFocusMove(bool next);
     void stopRepeat();
+    // The pointer has left the control: no more repeating, no button drawn pressed.
+    void pointerLeft();
 
     bool m_autoSize = true;
     int m_btnHeight = 10;

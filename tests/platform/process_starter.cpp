@@ -1,24 +1,41 @@
-// A program that starts a child the way the run starts its encoder, writes the child's id to
-// a file and waits to be killed.
+// A program that starts a child the way the run does, writes the child's id to a file and
+// waits: until it is killed, or until its standard input closes, when it exits without ending
+// the child itself.
 #include "process.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QString>
 
+#include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 int main(int argc, char** argv)
 {
-    if (argc < 4)
+    if (argc < 5)
         return 2;
-    auto child = Platform::startProcess(QString::fromLocal8Bit(argv[1]), {QString::fromLocal8Bit(argv[2])});
-    if (!child.valid())
+    QCoreApplication application(argc, argv);
+    const QString program = QString::fromLocal8Bit(argv[2]);
+    const QStringList arguments{QString::fromLocal8Bit(argv[3])};
+    qint64 id = 0;
+    if (std::strcmp(argv[1], "child") == 0) {
+        // Never destroyed: only the program's end may take the child with it.
+        auto* child = new Platform::ChildProcess;
+        if (child->start(program, arguments, QString(), Platform::ChildProcess::ErrorOutput::Read))
+            id = child->processId();
+    } else {
+        id = Platform::startProcess(program, arguments).processId;
+    }
+    if (id <= 0)
         return 1;
-    QFile file(QString::fromLocal8Bit(argv[3]));
+    QFile file(QString::fromLocal8Bit(argv[4]));
     if (!file.open(QIODevice::WriteOnly))
         return 1;
-    file.write(QByteArray::number(child.processId));
+    file.write(QByteArray::number(id));
     file.close();
-    for (;;)
-        ::pause();
+    char buffer[64];
+    while (::read(STDIN_FILENO, buffer, sizeof buffer) > 0) {
+    }
+    std::exit(0);
 }

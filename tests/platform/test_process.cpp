@@ -1,4 +1,5 @@
 #include "process.h"
+#include "process_probes.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,32 +9,6 @@
 
 #include <csignal>
 #include <sys/wait.h>
-
-namespace {
-
-void writeScript(const QString& path, const QByteArray& body)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("#!/bin/sh\n" + body);
-    file.close();
-    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-}
-
-// Ids of this process's children that the kernel still holds (running or not yet reaped).
-QStringList childrenOfThisProcess()
-{
-    QStringList children;
-    const QDir tasks(QStringLiteral("/proc/self/task"));
-    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile file(tasks.filePath(task + QStringLiteral("/children")));
-        if (file.open(QIODevice::ReadOnly))
-            children += QString::fromLatin1(file.readAll()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    }
-    return children;
-}
-
-} // namespace
 
 class TestProcess : public QObject
 {
@@ -49,6 +24,7 @@ private slots:
     void exitStatusIsKept_data();
     void exitStatusIsKept();
     void endedProcessIsNotTerminated();
+    void childDiesWithTheProgram_data();
     void childDiesWithTheProgram();
     void detachedStartInAWorkingFolder();
 };
@@ -225,33 +201,42 @@ void TestProcess::endedProcessIsNotTerminated()
     Platform::closeProcess(process);
 }
 
-// Killing the program that started a child ends the child too.
+// A program that ends, killed or by itself, ends its children too, whether it started them
+// as a handle or as a child object it never destroyed.
+void TestProcess::childDiesWithTheProgram_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("killed");
+    QTest::newRow("handle, program killed") << "handle" << true;
+    QTest::newRow("handle, program exits") << "handle" << false;
+    QTest::newRow("child object, program killed") << "child" << true;
+    QTest::newRow("child object, program exits") << "child" << false;
+}
+
 void TestProcess::childDiesWithTheProgram()
 {
+    QFETCH(QString, mode);
+    QFETCH(bool, killed);
     QTemporaryDir dir;
     const QString idFile = dir.filePath(QStringLiteral("child"));
     QProcess starter;
     starter.start(QStringLiteral(KAVETTA_PROCESS_STARTER),
-                  {QStringLiteral("/bin/sleep"), QStringLiteral("300"), idFile});
+                  {mode, QStringLiteral("/bin/sleep"), QStringLiteral("300"), idFile});
     QVERIFY(starter.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(idFile).size() > 0, 10000);
     QFile file(idFile);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const pid_t child = pid_t(file.readAll().toLongLong());
+    const qint64 child = file.readAll().toLongLong();
     QVERIFY(child > 0);
-    QCOMPARE(::kill(child, 0), 0);
-    starter.kill();
+    QVERIFY(isRunning(child));
+    if (killed)
+        starter.kill();
+    else
+        starter.closeWriteChannel();
     QVERIFY(starter.waitForFinished());
-    // Gone, or a zombie waiting for whoever adopted it: either way no longer running.
-    const auto running = [child] {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(child));
-        if (!stat.open(QIODevice::ReadOnly))
-            return false;
-        const QByteArray line = stat.readAll();
-        const qsizetype close = line.lastIndexOf(')');
-        return close >= 0 && line.mid(close + 2, 1) != "Z";
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(!running(), 10000);
+    if (!killed)
+        QCOMPARE(starter.exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!isRunning(child), 10000);
 }
 
 void TestProcess::detachedStartInAWorkingFolder()

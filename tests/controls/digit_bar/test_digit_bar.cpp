@@ -278,6 +278,53 @@ private slots:
         QTest::mouseRelease(&bar, Qt::LeftButton, {}, QPoint(20, 150));
     }
 
+    // The bar keeps the mouse while a button is held, so no leave event comes; moving out is a
+    // leave all the same: no more steps, and coming back does not start them again. Moves within
+    // the bar keep the repeat going.
+    void repeatStopsWhenThePointerLeavesWhileHeld_data()
+    {
+        QTest::addColumn<QPoint>("press");
+        QTest::addColumn<QPoint>("moveTo");
+        QTest::addColumn<bool>("left");
+        QTest::newRow("up arrow, out to the right") << QPoint(20, 8) << QPoint(40, 8) << true;
+        QTest::newRow("up arrow, out over the top") << QPoint(20, 8) << QPoint(20, -1) << true;
+        QTest::newRow("down arrow, out to the left") << QPoint(20, 150) << QPoint(-1, 150) << true;
+        QTest::newRow("down arrow, out below") << QPoint(20, 150) << QPoint(20, 160) << true;
+        QTest::newRow("up arrow, to its right edge") << QPoint(20, 8) << QPoint(39, 8) << false;
+        QTest::newRow("down arrow, to its bottom edge") << QPoint(20, 150) << QPoint(20, 159) << false;
+    }
+
+    void repeatStopsWhenThePointerLeavesWhileHeld()
+    {
+        QFETCH(QPoint, press);
+        QFETCH(QPoint, moveTo);
+        QFETCH(bool, left);
+        TDigitBar bar;
+        makeProgramBar(bar, 1, 60, 30);
+        bar.show();
+        const int step = press.y() < 80 ? 1 : -1;
+        QTest::mousePress(&bar, Qt::LeftButton, {}, press);
+        bar.TimerExpired();
+        QCOMPARE(bar.Position(), 30 + 2 * step);
+        QTest::mouseMove(&bar, moveTo);
+        bar.TimerExpired();
+        bar.TimerExpired();
+        if (!left) {
+            QCOMPARE(bar.Position(), 30 + 4 * step);
+            QTest::mouseRelease(&bar, Qt::LeftButton, {}, moveTo);
+            return;
+        }
+        QCOMPARE(bar.Position(), 30 + 2 * step);
+        QVERIFY(!bar.repeatTimer()->isActive());
+        QCOMPARE(bar.clickState(), bcsNone);
+        QTest::mouseMove(&bar, press);
+        bar.TimerExpired();
+        QCOMPARE(bar.Position(), 30 + 2 * step);
+        QCOMPARE(bar.clickState(), bcsNone);
+        QTest::mouseRelease(&bar, Qt::LeftButton, {}, press);
+        QCOMPARE(bar.Position(), 30 + 2 * step);
+    }
+
     void otherPressesChangeNothing()
     {
         TDigitBar bar;

@@ -1,0 +1,270 @@
+#include "encoder_output.h"
+
+#include "file_names.h"
+
+#include <algorithm>
+
+namespace {
+
+QStringView trimmedStart(QStringView line)
+{
+    qsizetype start = 0;
+    while (start < line.size() && line.at(start).isSpace())
+        ++start;
+    return line.mid(start);
+}
+
+// "HH:MM:SS.xx" (any number of hour digits, an optional "-" before them) as seconds.
+std::optional<double> clockSeconds(QStringView text)
+{
+    bool negative = false;
+    if (text.startsWith(QLatin1Char('-'))) {
+        negative = true;
+        text = text.mid(1);
+    }
+    const auto parts = text.split(QLatin1Char(':'));
+    if (parts.size() != 3)
+        return std::nullopt;
+    bool hoursOk = false;
+    bool minutesOk = false;
+    bool secondsOk = false;
+    const qlonglong hours = parts.at(0).toLongLong(&hoursOk);
+    const int minutes = parts.at(1).toInt(&minutesOk);
+    const double seconds = parts.at(2).toDouble(&secondsOk);
+    if (!hoursOk || !minutesOk || !secondsOk || hours < 0 || minutes < 0 || seconds < 0)
+        return std::nullopt;
+    const double total = double(hours) * 3600 + minutes * 60 + seconds;
+    return negative ? -total : total;
+}
+
+// The value of "key=" up to the next blank, when the line holds the key as a field of its own.
+std::optional<QStringView> fieldValue(QStringView line, QStringView key)
+{
+    for (qsizetype at = line.indexOf(key); at >= 0; at = line.indexOf(key, at + 1)) {
+        if (at > 0 && !line.at(at - 1).isSpace())
+            continue;
+        const qsizetype start = at + key.size();
+        qsizetype end = start;
+        while (end < line.size() && !line.at(end).isSpace())
+            ++end;
+        return line.mid(start, end - start);
+    }
+    return std::nullopt;
+}
+
+// A line an encoder component wrote: "[libx264 @ 0x55d0c8b5e8c0] text", possibly with more than
+// one tag; the text after the tags, or nothing for an untagged line.
+std::optional<QStringView> componentText(QStringView line)
+{
+    bool tagged = false;
+    while (line.startsWith(QLatin1Char('['))) {
+        const qsizetype close = line.indexOf(QLatin1String("] "));
+        if (close < 0 || !line.left(close).contains(QLatin1String(" @ 0x")))
+            break;
+        line = line.mid(close + 2);
+        tagged = true;
+    }
+    if (!tagged)
+        return std::nullopt;
+    return line;
+}
+
+bool startsWithAny(QStringView text, std::initializer_list<const char*> prefixes)
+{
+    return std::any_of(prefixes.begin(), prefixes.end(),
+                       [text](const char* prefix) { return text.startsWith(QLatin1String(prefix)); });
+}
+
+// What an encoder says while it opens (libx264's choices).
+bool isEncoderOpening(QStringView text)
+{
+    return startsWithAny(text, {"using SAR=", "using cpu capabilities:", "profile ", "264 - core "});
+}
+
+// What encoders print about their work when they close.
+bool isEncoderStatistics(QStringView text)
+{
+    if (startsWithAny(text, {"Qavg:",
+                             "frame I:",
+                             "frame P:",
+                             "frame B:",
+                             "consecutive B-frames:",
+                             "mb I ",
+                             "mb P ",
+                             "mb B ",
+                             "8x8 transform intra:",
+                             "coded y,u,v intra:",
+                             "i16 v,h,dc,p:",
+                             "i8 v,h,dc,",
+                             "i4 v,h,dc,",
+                             "i8c dc,h,v,p:",
+                             "Weighted P-Frames:",
+                             "ref P L0:",
+                             "ref B L0:",
+                             "ref B L1:",
+                             "kb/s:",
+                             "final ratefactor:",
+                             "direct mvs spatial:"}))
+        return true;
+    // "[aac @ 0x…] 2 frames left in the queue on closing"
+    qsizetype digits = 0;
+    while (digits < text.size() && text.at(digits).isDigit())
+        ++digits;
+    return digits > 0 && text.mid(digits) == QLatin1String(" frames left in the queue on closing");
+}
+
+// The size summary at the end: "video:188kB audio:62kB subtitle:0kB other streams:0kB …".
+bool isSizeSummary(QStringView line)
+{
+    return line.startsWith(QLatin1String("video:")) && line.contains(QLatin1String(" audio:"));
+}
+
+} // namespace
+
+std::optional<double> durationSeconds(QStringView line)
+{
+    const QStringView text = trimmedStart(line);
+    const QLatin1String key("Duration: ");
+    if (!text.startsWith(key))
+        return std::nullopt;
+    QStringView value = text.mid(key.size());
+    if (const qsizetype comma = value.indexOf(QLatin1Char(',')); comma >= 0)
+        value = value.left(comma);
+    return clockSeconds(value.trimmed());
+}
+
+std::optional<double> progressSeconds(QStringView line)
+{
+    if (encoderLineKind(line) != EncoderLine::Progress)
+        return std::nullopt;
+    const auto value = fieldValue(line, u"time=");
+    return value ? clockSeconds(*value) : std::nullopt;
+}
+
+std::optional<double> progressFraction(std::optional<double> time, std::optional<double> duration)
+{
+    if (!time || !duration || *duration <= 0)
+        return std::nullopt;
+    return std::clamp(*time / *duration, 0.0, 1.0);
+}
+
+EncoderLine encoderLineKind(QStringView line)
+{
+    if (line.trimmed().isEmpty())
+        return EncoderLine::Blank;
+    if (line.at(0).isSpace())
+        return EncoderLine::Header; // the details under a heading: build, libraries, streams, metadata
+    if ((line.startsWith(QLatin1String("frame=")) || line.startsWith(QLatin1String("size="))) &&
+        fieldValue(line, u"time="))
+        return EncoderLine::Progress;
+    if (startsWithAny(line, {"ffmpeg version ", "Input #", "Output #", "Stream mapping:", "Press [q] to stop",
+                             "Please use -b:a or -b:v, -b is ambiguous"}))
+        return EncoderLine::Header;
+    if (isSizeSummary(line) || line == QLatin1String("Conversion failed!"))
+        return EncoderLine::Report;
+    if (line.startsWith(QLatin1String("Error initializing output stream ")))
+        return EncoderLine::Consequence;
+    if (const auto text = componentText(line)) {
+        if (isEncoderOpening(*text))
+            return EncoderLine::Header;
+        if (isEncoderStatistics(*text))
+            return EncoderLine::Report;
+    }
+    return EncoderLine::Message;
+}
+
+QString exitReason(const Platform::ExitStatus& exit)
+{
+    switch (exit.kind) {
+    case Platform::ExitStatus::Kind::Exited:
+        return QString::fromUtf8("終了コード %1").arg(exit.code);
+    case Platform::ExitStatus::Kind::Signalled:
+        return QString::fromUtf8("シグナル %1 で終了").arg(exit.code);
+    case Platform::ExitStatus::Kind::Unknown:
+        break;
+    }
+    return QString::fromUtf8("終了の状態が不明");
+}
+
+QString noOutputReason()
+{
+    return QString::fromUtf8("出力ファイルがありません");
+}
+
+QString failureReason(const QString& reasonLine, const Platform::ExitStatus& exit)
+{
+    if (!reasonLine.isEmpty())
+        return reasonLine;
+    return exit.succeeded() ? noOutputReason() : exitReason(exit);
+}
+
+EncoderOutput::EncoderOutput(int headLines, int lastLines, int lineLength)
+    : m_headLimit(headLines), m_lastLimit(lastLines), m_lineLength(lineLength)
+{}
+
+void EncoderOutput::append(const QByteArray& bytes)
+{
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = start;
+        while (end < bytes.size() && bytes.at(end) != '\n' && bytes.at(end) != '\r')
+            ++end;
+        const qsizetype room = m_lineLength - m_pending.size();
+        if (end - start > room)
+            m_pendingCut = true;
+        m_pending.append(bytes.constData() + start, std::min(end - start, std::max<qsizetype>(room, 0)));
+        if (end == bytes.size())
+            break;
+        endLine();
+        start = end + 1;
+    }
+}
+
+void EncoderOutput::finish()
+{
+    if (!m_pending.isEmpty() || m_pendingCut)
+        endLine();
+}
+
+void EncoderOutput::endLine()
+{
+    QString line = Platform::decodeFileName(m_pending);
+    if (m_pendingCut)
+        line += QChar(0x2026);
+    m_pending.clear();
+    m_pendingCut = false;
+    take(line);
+}
+
+void EncoderOutput::take(const QString& line)
+{
+    switch (encoderLineKind(line)) {
+    case EncoderLine::Blank:
+        return;
+    case EncoderLine::Progress:
+        if (const auto seconds = progressSeconds(line))
+            m_time = seconds;
+        return;
+    case EncoderLine::Header:
+        if (!m_duration)
+            m_duration = durationSeconds(line);
+        break;
+    case EncoderLine::Message:
+        m_lastMessage = line;
+        break;
+    case EncoderLine::Consequence:
+        m_lastConsequence = line;
+        break;
+    case EncoderLine::Report:
+        break;
+    }
+    if (m_head.size() < m_headLimit) {
+        m_head.append(line);
+        return;
+    }
+    m_last.push_back(line);
+    if (qsizetype(m_last.size()) > m_lastLimit) {
+        m_last.pop_front();
+        ++m_leftOut;
+    }
+}
