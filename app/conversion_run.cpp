@@ -1,21 +1,25 @@
 #include "conversion_run.h"
 
-#include "application.h"
 #include "command_lines.h"
+#include "encoder_output.h"
 #include "exceptions.h"
 #include "file_names.h"
 #include "files.h"
 #include "paths.h"
+#include "run_log.h"
 #include "text_file.h"
 #include "work_files.h"
 
+#include <QDateTime>
+
 namespace {
 
-int& pauseSetting()
-{
-    static int milliseconds = 1000;
-    return milliseconds;
-}
+// The pause after the preview and after the thumbnail command; it ends early when the command
+// has ended.
+constexpr int kPictureWaitMilliseconds = 1000;
+
+// The name an earlier thumbnail is kept under while a pass takes a new one.
+const char* const kSetAsideSuffix = ".kavetta-before";
 
 EncoderValues encoderValues(const TConversionJob& job, const QString& inputFile, const QString& outputFile)
 {
@@ -33,17 +37,13 @@ EncoderValues encoderValues(const TConversionJob& job, const QString& inputFile,
     return values;
 }
 
+// Whether the entry was made or changed since the first stamp was taken.
+bool madeOrChanged(const std::optional<Platform::FileStamp>& before, const std::optional<Platform::FileStamp>& after)
+{
+    return after && (!before || *before != *after);
+}
+
 } // namespace
-
-int runPauseMilliseconds()
-{
-    return pauseSetting();
-}
-
-void setRunPauseMilliseconds(int milliseconds)
-{
-    pauseSetting() = milliseconds;
-}
 
 QString numberedFileName(const QString& path, int number)
 {
@@ -51,48 +51,64 @@ QString numberedFileName(const QString& path, int number)
     return path.chopped(extension.size()) + QStringLiteral(" (%1)").arg(number) + extension;
 }
 
-QString failureReport(const QStringList& fileNames)
+QString failureReport(const QList<TFileResult>& failures, const QString& logFile)
 {
     constexpr int kNamed = 10;
     QStringList lines{QString::fromUtf8("変換できなかったファイルがあります。")};
-    lines += fileNames.mid(0, kNamed);
-    if (fileNames.size() > kNamed)
-        lines << QString::fromUtf8("ほか %1 件").arg(fileNames.size() - kNamed);
+    for (const TFileResult& failure : failures.mid(0, kNamed)) {
+        QString line = Platform::shownFileName(failure.InputFile);
+        if (!failure.reason.isEmpty())
+            line += QStringLiteral(": ") + Platform::displayFileName(failure.reason);
+        lines << line;
+    }
+    if (failures.size() > kNamed)
+        lines << QString::fromUtf8("ほか %1 件").arg(failures.size() - kNamed);
+    if (!logFile.isEmpty())
+        lines << QString::fromUtf8("詳しい記録: %1").arg(Platform::displayFileName(logFile));
     return lines.join(QLatin1Char('\n'));
 }
 
-QStringList TRunReport::notConverted() const
+QList<TFileResult> TRunReport::failures() const
 {
-    QStringList names;
+    QList<TFileResult> failed;
     for (const TFileResult& result : results) {
         if (result.outcome == TFileResult::Failed)
-            names << Platform::shownFileName(result.InputFile);
+            failed << result;
     }
-    return names;
+    return failed;
 }
 
 TConversionRun::TConversionRun(TConversionJob job, QObject* parent) : QObject(parent), m_job(std::move(job)) {}
 
 TConversionRun::~TConversionRun()
 {
-    // Never leave an encoder behind, whatever way the run was left.
-    stopEncoder();
+    // Never leave a child behind, whatever way the run was left.
+    delete m_encoder.data();
+    endPictures();
     removeWorkFolder();
 }
 
 const TRunReport& TConversionRun::Execute()
 {
-    if (m_job.InputFiles.isEmpty())
+    if (m_executing || m_job.InputFiles.isEmpty())
         return m_report;
+    m_executing = true;
     try {
         start();
         for (int index = 0; index < m_job.InputFiles.size() && !m_stopping; ++index)
             convertFile(index);
     } catch (const std::exception&) {
-        stopEncoder();
         m_report.aborted = true;
     }
+    delete m_encoder.data();
+    endPictures();
+    if (m_log) {
+        if (m_stopSignal != 0)
+            m_log->runStopped(m_stopSignal);
+        m_log->end(QDateTime::currentDateTime());
+    }
     removeWorkFolder();
+    m_executing = false;
     emit finished(m_report);
     return m_report;
 }
@@ -112,11 +128,23 @@ void TConversionRun::start()
     // Whether it could be made shows later, as outputs that were not written.
     Platform::createFolders(m_job.SaveFolder);
 
+    m_log = std::make_unique<RunLog>();
+    m_log->begin(QDateTime::currentDateTime());
+    m_report.logFile = m_log->path();
+
     // The encoder works in a folder of the run's own: two-pass log files land there, not in a
-    // folder of the user's or one that may be read-only.
+    // folder of the user's or one that may be read-only. Never in the current folder.
     m_workFolder = Platform::makePrivateFolder();
+    if (m_workFolder.isEmpty() && Platform::createFolders(Platform::userCacheFolder()))
+        m_workFolder = Platform::makePrivateFolder(Platform::userCacheFolder());
+    if (m_workFolder.isEmpty()) {
+        m_report.noWorkFolder = true;
+        m_stopping = true;
+        return;
+    }
     // The user's cache folder may not exist yet; a writable program folder does.
     Platform::createFolders(m_job.StillFolder);
+    m_program = Platform::findProgram(Platform::encoderProgramName(), m_job.ApplicationDirectory);
 }
 
 QString TConversionRun::outputFileFor(int index)
@@ -146,80 +174,148 @@ void TConversionRun::convertFile(int index)
     const QString& item = m_job.InputFiles.at(index);
     // Folders are listed beside their files; there is nothing to convert in one.
     if (Platform::folderExists(item)) {
-        m_report.results.append({item, QString(), TFileResult::PassedOver});
+        m_report.results.append({item, QString(), TFileResult::PassedOver, QString()});
         return;
     }
-    bool failed = false;
-    bool cancelled = false;
-    for (int pass = 1; pass <= m_job.PassCount && !m_stopping; ++pass) {
-        if (!convertPass(index, pass, cancelled)) {
-            failed = true;
-            break;
-        }
-    }
+    QString reason;
+    PassEnd end = PassEnd::Done;
+    // A cancelled first pass ends the file too: the second cannot work without the first's log.
+    for (int pass = 1; pass <= m_job.PassCount && !m_stopping && end == PassEnd::Done; ++pass)
+        end = convertPass(index, pass, reason);
     if (m_report.encoderMissing)
         return;
-    if (!cancelled && !failed) {
-        const auto size = Platform::fileSize(m_state.OutputFile);
-        failed = !size || *size <= 0;
+    TFileResult result{item, m_state.OutputFile, TFileResult::Converted, QString()};
+    switch (end) {
+    case PassEnd::Cancelled:
+    case PassEnd::NotStarted:
+        result.outcome = TFileResult::Cancelled;
+        break;
+    case PassEnd::Failed:
+        result.outcome = TFileResult::Failed;
+        result.reason = reason;
+        break;
+    case PassEnd::Done:
+        if (const auto size = Platform::fileSize(m_state.OutputFile); !size || *size <= 0) {
+            result.outcome = TFileResult::Failed;
+            result.reason = noOutputReason();
+        }
+        break;
     }
-    const TFileResult::Outcome outcome =
-        cancelled ? TFileResult::Cancelled : (failed ? TFileResult::Failed : TFileResult::Converted);
-    m_report.results.append({item, m_state.OutputFile, outcome});
+    m_report.results.append(result);
 }
 
-// One pass; false when the file is not converted (its own output would overwrite it, or the
-// encoder failed). A cancel by the user is not a failure.
-bool TConversionRun::convertPass(int index, int pass, bool& cancelled)
+TConversionRun::PassEnd TConversionRun::convertPass(int index, int pass, QString& reason)
 {
     TRunState& state = m_state;
     state.InputFile = m_job.InputFiles.at(index);
     state.OutputFile = outputFileFor(index);
-    if (Platform::sameFile(state.InputFile, state.OutputFile))
-        return false;
+    if (Platform::sameFile(state.InputFile, state.OutputFile)) {
+        reason = QString::fromUtf8("出力ファイルが入力ファイルそのものになります");
+        return PassEnd::Failed;
+    }
+    const EncoderCommand command = MakeEncoderCommand(pass, encoderValues(m_job, state.InputFile, state.OutputFile));
+    state.EncoderStartup = {m_program, command.arguments, m_workFolder};
+    state.EncoderProcess = 0;
     emit passStarted(index, pass, state.InputFile, state.OutputFile);
 
-    const EncoderCommand command = MakeEncoderCommand(pass, encoderValues(m_job, state.InputFile, state.OutputFile));
-    const QString program = Platform::findProgram(Platform::encoderProgramName(), m_job.ApplicationDirectory);
-    const QString shellProgram = program.isEmpty() ? Platform::encoderProgramName() : program;
-
     emit stillChanged(QImage());
-    Platform::startDetached(shellProgram, MakePreviewCommand(state.InputFile, m_job.StillFolder).arguments,
-                            m_workFolder);
-    Platform::pause(runPauseMilliseconds());
+    runPicture(MakePreviewCommand(state.InputFile, m_job.StillFolder).arguments);
     showStill();
+    if (m_stopping)
+        return PassEnd::NotStarted;
 
+    // What the pass finds, so that a pass that does not finish takes back only what it wrote.
+    const auto outputBefore = Platform::fileStamp(state.OutputFile);
+    const bool takesThumbnail = m_job.Thumbnail && (m_job.PassCount == 1 || pass == 2);
+    const QString thumbnail = ThumbnailFile(state.OutputFile);
+    std::optional<Platform::FileStamp> thumbnailBefore;
+    QString setAside;
     m_cancelMark = cmNoCancel;
-    if (m_job.Thumbnail && (m_job.PassCount == 1 || pass == 2)) {
-        Platform::startDetached(
-            shellProgram, MakeThumbnailCommand(state.InputFile, m_job.ThumbnailSecond, state.OutputFile).arguments,
-            m_workFolder);
-        Platform::pause(runPauseMilliseconds());
+    if (takesThumbnail) {
+        // The output is to be replaced: its thumbnail from before makes way for the new one
+        // (the thumbnail command never overwrites) and comes back if the pass does not finish.
+        if (outputBefore && Platform::fileExists(thumbnail)) {
+            setAside = thumbnail + QLatin1String(kSetAsideSuffix);
+            if (!Platform::renameFile(thumbnail, setAside))
+                setAside.clear();
+        }
+        thumbnailBefore = Platform::fileStamp(thumbnail);
+        runPicture(MakeThumbnailCommand(state.InputFile, m_job.ThumbnailSecond, state.OutputFile).arguments);
+    }
+    const auto takeBackThumbnail = [&] {
+        if (!takesThumbnail)
+            return;
+        endPictures(); // a thumbnail still being written would come back
+        if (madeOrChanged(thumbnailBefore, Platform::fileStamp(thumbnail)))
+            Platform::removeFile(thumbnail);
+        if (!setAside.isEmpty())
+            Platform::renameFile(setAside, thumbnail);
+    };
+    if (m_stopping) {
+        takeBackThumbnail();
+        return PassEnd::NotStarted;
     }
 
-    state.EncoderStartup = {program, command.arguments, m_workFolder};
-    state.EncoderProcess = {};
-    if (!program.isEmpty())
-        state.EncoderProcess = Platform::startProcess(program, command.arguments, m_workFolder);
-    if (!state.EncoderProcess.valid()) {
+    auto encoder = std::make_unique<Platform::ChildProcess>();
+    EncoderOutput errorText;
+    const double passShare = 1.0 / m_job.PassCount;
+    connect(encoder.get(), &Platform::ChildProcess::errorOutput, this, [&, index, pass](const QByteArray& bytes) {
+        errorText.append(bytes);
+        if (const auto fraction = errorText.fraction())
+            emit progressChanged(index, (pass - 1 + *fraction) * passShare);
+    });
+    m_log->passStarted(
+        {index + 1, pass, m_job.PassCount, state.InputFile, state.OutputFile, m_program, command.arguments});
+    if (m_program.isEmpty() ||
+        !encoder->start(m_program, command.arguments, m_workFolder, Platform::ChildProcess::ErrorOutput::Read)) {
+        takeBackThumbnail();
         m_report.encoderMissing = true;
         m_stopping = true;
-        return false;
+        return PassEnd::Failed;
     }
-    while (Platform::waitForProcess(state.EncoderProcess, 60) == Platform::WaitResult::TimedOut)
-        Framework::processMessages();
+    m_encoder = encoder.get();
+    state.EncoderProcess = encoder->processId();
+    Platform::waitFor(*encoder, -1);
+    state.EncoderProcess = 0;
+    errorText.finish();
+    const Platform::ExitStatus exit = encoder->exitStatus();
+    m_log->passEnded(exit, errorText);
 
-    const Platform::ExitStatus exit = state.EncoderProcess.exit;
-    Platform::closeProcess(state.EncoderProcess);
     // Only an encoder that the cancel really ended leaves a partial file to remove; when the
-    // cancel failed the encoder may have finished, and its output stays.
-    const bool killed = m_cancelMark == cmCancelled && exit.kind == Platform::ExitStatus::Kind::Signalled;
-    if (killed) {
-        Platform::removeFile(state.OutputFile);
-        cancelled = true;
-        return true;
+    // cancel failed the encoder may have finished, and its output stays. Of the output only
+    // what this pass made or changed goes: a file the encoder had not yet touched stays.
+    if (m_cancelMark == cmCancelled && exit.kind == Platform::ExitStatus::Kind::Signalled) {
+        m_log->passCancelled();
+        if (madeOrChanged(outputBefore, Platform::fileStamp(state.OutputFile)))
+            Platform::removeFile(state.OutputFile);
+        takeBackThumbnail();
+        return PassEnd::Cancelled;
     }
-    return exit.succeeded();
+    if (!exit.succeeded()) {
+        reason = failureReason(errorText.reasonLine(), exit);
+        takeBackThumbnail();
+        return PassEnd::Failed;
+    }
+    if (!setAside.isEmpty())
+        Platform::removeFile(setAside);
+    return PassEnd::Done;
+}
+
+void TConversionRun::runPicture(const QStringList& arguments)
+{
+    // Without an encoder there is nothing to start; the pass then finds no still.
+    if (m_program.isEmpty())
+        return;
+    auto* picture = new Platform::ChildProcess(this);
+    if (!picture->start(m_program, arguments, m_workFolder)) {
+        delete picture;
+        return;
+    }
+    connect(picture, &Platform::ChildProcess::finished, picture, &QObject::deleteLater);
+    m_pictures.removeIf([](const QPointer<Platform::ChildProcess>& ended) { return ended.isNull(); });
+    m_pictures.append(picture);
+    // A picture not ready by then is left to finish beside the run.
+    Platform::waitFor(*picture, kPictureWaitMilliseconds);
 }
 
 void TConversionRun::showStill()
@@ -236,7 +332,7 @@ void TConversionRun::showStill()
 
 bool TConversionRun::terminateEncoder()
 {
-    const bool terminated = Platform::terminateProcessById(m_state.EncoderProcess.processId);
+    const bool terminated = Platform::terminateProcessById(m_state.EncoderProcess);
     m_cancelMark = terminated ? cmCancelled : cmCancelFailed;
     return terminated;
 }
@@ -247,20 +343,25 @@ void TConversionRun::cancelEncoder()
         emit cancelFailed();
 }
 
-void TConversionRun::requestClose()
+void TConversionRun::requestClose(int signalNumber)
 {
     m_report.closeRequested = true;
     m_stopping = true;
+    if (signalNumber != 0)
+        m_stopSignal = signalNumber;
     terminateEncoder();
+    // A pause waiting for a picture ends at once.
+    for (const auto& picture : std::as_const(m_pictures)) {
+        if (picture)
+            picture->kill();
+    }
 }
 
-void TConversionRun::stopEncoder()
+void TConversionRun::endPictures()
 {
-    if (!m_state.EncoderProcess.valid())
-        return;
-    Platform::terminateProcess(m_state.EncoderProcess);
-    Platform::waitForProcess(m_state.EncoderProcess, -1);
-    Platform::closeProcess(m_state.EncoderProcess);
+    for (const auto& picture : std::as_const(m_pictures))
+        delete picture.data();
+    m_pictures.clear();
 }
 
 void TConversionRun::removeWorkFolder()

@@ -7,9 +7,16 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class EncoderOutput;
+class RunLog;
 
 // How the encoder of a pass is started: its program file, its arguments and the folder it
 // works in (two-pass encoding writes its log files there).
@@ -26,7 +33,8 @@ struct TRunState
     QString InputFile;
     QString OutputFile;
     TEncoderStartup EncoderStartup;
-    Platform::ProcessHandle EncoderProcess;
+    // The encoder of the pass while it runs; 0 before it starts and after it has ended.
+    qint64 EncoderProcess = 0;
 };
 
 // What became of the cancel of the running encoder. The run arms the mark before each encoder
@@ -40,6 +48,7 @@ struct TFileResult
     QString InputFile;
     QString OutputFile;
     Outcome outcome = Converted;
+    QString reason; // why it failed, in the encoder's words where it gave any
 };
 
 // How a run ended, and what became of each item it reached.
@@ -48,35 +57,35 @@ struct TRunReport
     QList<TFileResult> results;
     bool aborted = false;        // an error ended the run
     bool encoderMissing = false; // the encoder could not be started
+    bool noWorkFolder = false;   // no folder for the encoder's work files could be made
     bool closeRequested = false; // the program is closing
+    QString logFile;             // the run log
 
-    // The shown names of the files that did not convert.
-    QStringList notConverted() const;
+    // The files that did not convert.
+    QList<TFileResult> failures() const;
 };
 
-// The fixed pause after the preview and after the thumbnail command, 1000 ms; tests and the
-// benchmark set it to zero.
-int runPauseMilliseconds();
-void setRunPauseMilliseconds(int milliseconds);
+// The end message for the files of a run that did not convert: up to ten "name: reason" lines,
+// then how many more there were, then where the run log is.
+QString failureReport(const QList<TFileResult>& failures, const QString& logFile);
 
 // The path with " (number)" put before its extension: "a.mp4" gives "a (2).mp4".
 QString numberedFileName(const QString& path, int number);
 
-// The text that names the files of a run that did not convert: up to ten names, one a line,
-// then how many more there were.
-QString failureReport(const QStringList& fileNames);
-
 // One conversion run: every file of the job converted by the encoder, one after the other, pass
 // by pass. It owns its state and reports what it does by signals; whoever shows the run listens.
-// Runs on the user interface thread and serves the event loop only while it waits for an encoder.
+// Runs on the user interface thread; every wait serves the event loop.
 class TConversionRun : public QObject
 {
     Q_OBJECT
 public:
+    // The bar's steps for one item when the progress within a file is known.
+    static constexpr int kItemScale = 1000;
+
     explicit TConversionRun(TConversionJob job, QObject* parent = nullptr);
     ~TConversionRun() override;
 
-    // Runs to the end; nothing happens for a job without input files.
+    // Runs to the end; nothing happens for a job without input files. Not re-entered.
     const TRunReport& Execute();
 
     const TConversionJob& Job() const { return m_job; }
@@ -88,8 +97,8 @@ public:
     // Reports cancelFailed() when there was nothing it could terminate.
     void cancelEncoder();
     // The program is to close: the running encoder is cancelled as a cancel would, no further
-    // pass starts, and the run ends as usual.
-    void requestClose();
+    // pass starts, and the run ends as usual. A signal number says what asked for it.
+    void requestClose(int signalNumber = 0);
     bool closeRequested() const { return m_report.closeRequested; }
 
 signals:
@@ -97,30 +106,44 @@ signals:
     void started(int itemCount);
     // A pass is about to begin: the item's place in the list and its two files.
     void passStarted(int index, int pass, const QString& inputFile, const QString& outputFile);
+    // How far the run has got: the item and the part of it done (0 to 1), known from the
+    // encoder's own report of its progress.
+    void progressChanged(int index, double itemFraction);
     // The preview still of the pass; a null picture clears the one shown.
     void stillChanged(const QImage& still);
     void cancelFailed();
     void finished(const TRunReport& report);
 
 private:
+    enum class PassEnd { Done, Failed, Cancelled, NotStarted };
+
     void start();
     void convertFile(int index);
-    bool convertPass(int index, int pass, bool& cancelled);
+    PassEnd convertPass(int index, int pass, QString& reason);
+    // Starts a preview or thumbnail command as a child of the run and waits for it, serving the
+    // event loop, until it has ended or the pause is over.
+    void runPicture(const QStringList& arguments);
     void showStill();
     QString outputFileFor(int index);
     bool isAnotherInput(const QString& output) const;
     // Terminates the current encoder and records the outcome in the cancel mark.
     bool terminateEncoder();
-    // Ends the running encoder, if any, and waits for it.
-    void stopEncoder();
     void removeWorkFolder();
+    void endPictures();
 
     TConversionJob m_job;
     TRunState m_state;
     TRunReport m_report;
     TCancelMark m_cancelMark = cmNoCancel;
+    QString m_program;
     QString m_workFolder;
     bool m_stopping = false;
+    bool m_executing = false;
+    int m_stopSignal = 0;
+    std::unique_ptr<RunLog> m_log;
+    // The encoder of the pass, and preview and thumbnail commands that have not ended yet.
+    QPointer<Platform::ChildProcess> m_encoder;
+    QList<QPointer<Platform::ChildProcess>> m_pictures;
     // Output names given out in this run, so a later input never overwrites an earlier result.
     QSet<QString> m_takenOutputs;
     // The listed inputs as the file system knows them: no output may overwrite one of them.

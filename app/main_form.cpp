@@ -27,7 +27,6 @@
 #include <QCloseEvent>
 #include <QLabel>
 
-
 TMainForm1::TMainForm1(const QString& programFile, QWidget* parent)
     : TForm(parent), ui(std::make_unique<Ui::TMainForm1>()), m_programFile(programFile)
 {
@@ -224,7 +223,10 @@ TConversionJob TMainForm1::MakeJob()
 {
     TConversionJob job;
     job.InputFiles = ui->ListBox1->items();
+    // The encoder works in a folder of its own: a relative save folder means the current one's.
     job.SaveFolder = ui->C1_03->Text();
+    if (!job.SaveFolder.isEmpty())
+        job.SaveFolder = Platform::absolutePath(job.SaveFolder);
     job.Preset = chosenPreset(*ui->C2_00);
     job.VideoCodec = ui->C2_04->GetSelectedText();
     job.FrameRate = ui->DigitBar1->Position();
@@ -247,7 +249,11 @@ void TMainForm1::Button0Click()
 {
     if (m_run)
         return;
-    TConversionRun run(MakeJob(), this);
+    const TConversionJob job = MakeJob();
+    // The folder the outputs go to, as it is meant from here on.
+    if (job.SaveFolder != ui->C1_03->Text())
+        ui->C1_03->setText(job.SaveFolder);
+    TConversionRun run(job, this);
     TRunPresenter presenter(run, *this);
     m_run = &run;
     run.Execute();
@@ -285,6 +291,13 @@ void TMainForm1::Button11Click()
     Framework::showMessage(
         QString::fromUtf8("外部メディアがPCに差し込まれていないか,外部メディア内にVIDEOフォルダが存在しま"
                           "せん。\nご確認の上,もう一度実行して下さい。"));
+}
+
+void TMainForm1::closeBySignal(int signalNumber)
+{
+    if (m_run)
+        m_run->requestClose(signalNumber);
+    close();
 }
 
 void TMainForm1::closeEvent(QCloseEvent* event)

@@ -45,6 +45,10 @@ public:
     void Button11Click();
     // Whether a conversion run is going on.
     bool Running() const { return m_run != nullptr; }
+    // A close signal of the system (SIGTERM and its kind): the window closes as with "×"; a run
+    // going on stops first and its log says why.
+    void closeBySignal(int signalNumber);
+
     // What a run started now would do: the listed files, the save folder, the chosen preset and
     // the values and options as the window shows them.
     TConversionJob MakeJob();

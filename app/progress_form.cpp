@@ -59,6 +59,8 @@ QString TProgressForm1::sizeCaption(qint64 inputSize, qint64 outputSize)
 
 void TProgressForm1::showItemCount(int count)
 {
+    m_itemCount = count;
+    m_scale = 1;
     ProgressBar1->setMax(count);
     ProgressBar1->setPosition(0);
 }
@@ -67,10 +69,21 @@ void TProgressForm1::showPass(int index, const QString& inputFile, const QString
 {
     m_inputFile = inputFile;
     m_outputFile = outputFile;
-    ProgressBar1->setPosition(index);
+    // The names and the sizes of a new pass show together.
+    Timer1Timer();
+    ProgressBar1->setPosition(index * m_scale);
     setCaption(Label1,
                Platform::shownFileName(inputFile) + QStringLiteral(" -> ") + Platform::shownFileName(outputFile));
     repaint();
+}
+
+void TProgressForm1::showProgress(int index, double itemFraction, int scale)
+{
+    if (m_scale != scale && scale > 0) {
+        m_scale = scale;
+        ProgressBar1->setMax(m_itemCount * scale);
+    }
+    ProgressBar1->setPosition(index * m_scale + int(qBound(0.0, itemFraction, 1.0) * m_scale));
 }
 
 void TProgressForm1::showStill(const QImage& still)

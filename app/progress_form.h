@@ -51,6 +51,9 @@ public:
     void showItemCount(int count);
     // A pass begins: the item's place on the bar, the two names, and the files to measure.
     void showPass(int index, const QString& inputFile, const QString& outputFile);
+    // The part of the item done, when the encoder tells it: from then on the bar counts each
+    // item as `scale` steps, so it moves within a file; at an item's start it reads as before.
+    void showProgress(int index, double itemFraction, int scale);
     // The clip's still; a null picture clears it.
     void showStill(const QImage& still);
     // The cancel found no encoder it could end.
@@ -78,4 +81,6 @@ private:
     std::unique_ptr<Ui::TProgressForm1> ui;
     QString m_inputFile;
     QString m_outputFile;
+    int m_itemCount = 0;
+    int m_scale = 1; // the bar's steps per item
 };

@@ -3,9 +3,11 @@
 #include "application.h"
 #include "conversion_run.h"
 #include "dialogs.h"
+#include "file_names.h"
 #include "input_block.h"
 #include "process.h"
 #include "progress_form.h"
+#include "work_files.h"
 
 #include <QTimer>
 
@@ -29,6 +31,9 @@ void TRunPresenter::runStarted(int itemCount)
             [progress](int index, int, const QString& input, const QString& output) {
                 progress->showPass(index, input, output);
             });
+    connect(&m_run, &TConversionRun::progressChanged, progress, [progress](int index, double fraction) {
+        progress->showProgress(index, fraction, TConversionRun::kItemScale);
+    });
     connect(&m_run, &TConversionRun::stillChanged, progress, &TProgressForm1::showStill);
     connect(&m_run, &TConversionRun::cancelFailed, progress, &TProgressForm1::showCancelFailure);
     connect(progress, &TProgressForm1::cancelRequested, &m_run, &TConversionRun::cancelEncoder);
@@ -49,9 +54,13 @@ void TRunPresenter::runFinished(const TRunReport& report)
     // A closing window asks nothing more of the user.
     if (report.closeRequested)
         return;
-    const QStringList notConverted = report.notConverted();
-    if (!notConverted.isEmpty())
-        Framework::showMessage(failureReport(notConverted));
+    if (report.noWorkFolder)
+        Framework::showMessage(
+            QString::fromUtf8("作業用のフォルダを作れませんでした (一時フォルダにも %1 にも)。処理を中止します。")
+                .arg(Platform::displayFileName(Platform::userCacheFolder())));
+    const QList<TFileResult> failures = report.failures();
+    if (!failures.isEmpty())
+        Framework::showMessage(failureReport(failures, report.logFile));
     if (report.encoderMissing)
         Framework::showMessage(QString::fromUtf8("%1 を起動できませんでした。").arg(Platform::encoderProgramName()));
 }

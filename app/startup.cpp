@@ -6,6 +6,7 @@
 #include "main_form.h"
 #include "paths.h"
 #include "preset_file.h"
+#include "process.h"
 #include "settings.h"
 
 #include <QApplication>
@@ -84,6 +85,11 @@ int runKavetta(const QString& programFile, const QStringList& arguments, const M
         QApplication::setWindowIcon(programIcon());
         TMainForm1 form(programFile);
         form.setCommandLine(arguments);
+        // Logout, shutdown, kill and Ctrl+C close the program as the window's "×" does: a run
+        // stops as a cancel would, and the settings are written.
+        Platform::CloseSignals closeSignals;
+        QObject::connect(&closeSignals, &Platform::CloseSignals::closeRequested, &form,
+                         [&form](int signalNumber) { form.closeBySignal(signalNumber); });
         if (watch)
             watch(form);
         form.show();

@@ -38,7 +38,6 @@ int main(int argc, char** argv)
     TApplication application(argc, argv);
     Framework::setModalBoxHook([](const Framework::ModalBox&) {});
     Framework::setBeepHook([] {});
-    setRunPauseMilliseconds(0);
 
     QTemporaryDir program;
     QTemporaryDir save;

@@ -21,13 +21,27 @@
 
 namespace {
 
-const char* const kVariables[] = {"KFAKE_BYTES", "KFAKE_EXIT", "KFAKE_HOLD"};
+const char* const kVariables[] = {"KFAKE_BYTES",         "KFAKE_EXIT",          "KFAKE_HOLD",
+                                  "KFAKE_PICTURE_SLEEP", "KFAKE_PICTURE_BYTES", "KFAKE_STDERR"};
+
+qint64 sizeOf(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() ? info.size() : -1;
+}
 
 void writeBytes(const QString& path, qint64 size)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QVERIFY(file.resize(size)); // sparse: sizes beyond 2 GiB cost nothing
+}
+
+// The end message's last line: where the run log is.
+QString logLine()
+{
+    return QString::fromUtf8("詳しい記録: ") +
+           QDir(QFile::decodeName(qgetenv("XDG_CACHE_HOME"))).filePath(QStringLiteral("kavetta/kavetta-run.log"));
 }
 
 QString outputOf(const FakeEncoder::Start& start)
@@ -82,10 +96,10 @@ public:
     {
         QFile started(hold + QStringLiteral(".started"));
         const TConversionRun* run = currentRun(form);
-        if (!run || !run->State().EncoderProcess.valid() || !started.open(QIODevice::ReadOnly))
+        if (!run || !run->State().EncoderProcess != 0 || !started.open(QIODevice::ReadOnly))
             return 0;
         const qint64 id = started.readAll().trimmed().toLongLong();
-        return id == run->State().EncoderProcess.processId ? id : 0;
+        return id == run->State().EncoderProcess ? id : 0;
     }
     void releaseEncoder()
     {
@@ -114,7 +128,7 @@ public:
             if (whileEncoding)
                 whileEncoding(count);
             ++count;
-            if (const TConversionRun* run = currentRun(form); run && run->State().EncoderProcess.valid())
+            if (const TConversionRun* run = currentRun(form); run && run->State().EncoderProcess != 0)
                 releaseEncoder();
         });
         driver.start(5);
@@ -139,7 +153,12 @@ private slots:
     void mainWindowTakesNoInputDuringRun();
     void cancelRemovesThePartialOutput_data();
     void cancelRemovesThePartialOutput();
+    void cancelTakesBackOnlyWhatThePassWrote_data();
+    void cancelTakesBackOnlyWhatThePassWrote();
+    void replacedOutputGetsItsNewThumbnail();
     void cancelAfterTheEncoderEnded();
+    void pausesServeTheEventLoop();
+    void progressWithinAFile();
     void encoderMissing();
     void emptySaveFolderEndsWithError();
     void failuresReportedAtTheEnd_data();
@@ -155,7 +174,6 @@ private slots:
 
 void TestConversionRun::init()
 {
-    setRunPauseMilliseconds(0);
     for (const char* name : kVariables)
         qunsetenv(name);
 }
@@ -190,7 +208,8 @@ void TestConversionRun::sizeLabel()
     bool ticking = false;
     f.run([&](int) {
         QVERIFY(progressWindow());
-        QCOMPARE(progressWindow()->Label2->text(), QStringLiteral("0KB -> 0KB"));
+        // Shown with the pass's names, before its encoder had written anything.
+        QCOMPARE(progressWindow()->Label2->text(), TProgressForm1::sizeCaption(inputBytes, -1));
         ticking = progressWindow()->Timer1->isActive() && progressWindow()->Timer1->interval() == 1000;
         progressWindow()->Timer1Timer();
         shown = progressWindow()->Label2->text();
@@ -323,7 +342,7 @@ void TestConversionRun::cancelRemovesThePartialOutput_data()
 {
     QTest::addColumn<bool>("twoPass");
     QTest::newRow("single pass") << false;
-    QTest::newRow("two-pass, pass 2 still runs") << true;
+    QTest::newRow("two-pass, cancelled in pass 1") << true;
 }
 
 void TestConversionRun::cancelRemovesThePartialOutput()
@@ -349,15 +368,149 @@ void TestConversionRun::cancelRemovesThePartialOutput()
     QCOMPARE(f.beeps.count(), 1);
     const auto starts = f.encoder.encoderStarts();
     if (twoPass) {
-        QCOMPARE(starts.size(), 4);
-        QVERIFY(starts[1].arguments.contains(QStringLiteral("2")));
-        QCOMPARE(outputOf(starts[1]), first);
-        QVERIFY(QFileInfo::exists(first)); // written again by pass 2
+        // Pass 2 cannot work without the log of the cancelled pass 1: the file ends there.
+        QCOMPARE(starts.size(), 3);
+        QCOMPARE(outputOf(starts[1]), QDir(f.save.path()).filePath(QStringLiteral("b.mp4")));
+        QVERIFY(!QFileInfo::exists(first));
     } else {
         QCOMPARE(starts.size(), 2);
         QVERIFY(!QFileInfo::exists(first));
         QCOMPARE(QFileInfo(QDir(f.save.path()).filePath(QStringLiteral("b.mp4"))).size(), 5000);
     }
+}
+
+void TestConversionRun::cancelTakesBackOnlyWhatThePassWrote_data()
+{
+    QTest::addColumn<bool>("twoPass");
+    QTest::addColumn<qint64>("outputBefore"); // -1: none
+    QTest::addColumn<bool>("encoderWrites");
+    QTest::addColumn<qint64>("thumbnailBefore"); // -1: none
+    QTest::addColumn<qint64>("outputAfter");
+    QTest::addColumn<qint64>("thumbnailAfter");
+    QTest::addColumn<int>("encoders");
+    QTest::newRow("output absent before") << false << qint64(-1) << true << qint64(-1) << qint64(-1) << qint64(-1) << 1;
+    QTest::newRow("present before, not yet touched")
+        << false << qint64(4321) << false << qint64(77) << qint64(4321) << qint64(77) << 1;
+    QTest::newRow("present before, being written")
+        << false << qint64(4321) << true << qint64(77) << qint64(-1) << qint64(77) << 1;
+    QTest::newRow("cancelled in pass 1 of two")
+        << true << qint64(-1) << true << qint64(-1) << qint64(-1) << qint64(-1) << 1;
+}
+
+void TestConversionRun::cancelTakesBackOnlyWhatThePassWrote()
+{
+    QFETCH(bool, twoPass);
+    QFETCH(qint64, outputBefore);
+    QFETCH(bool, encoderWrites);
+    QFETCH(qint64, thumbnailBefore);
+    QFETCH(qint64, outputAfter);
+    QFETCH(qint64, thumbnailAfter);
+    QFETCH(int, encoders);
+    RunFixture f;
+    f.twoPass(twoPass);
+    f.thumbnail(true);
+    f.holdEncoders();
+    qputenv("KFAKE_PICTURE_BYTES", "10");
+    if (encoderWrites)
+        qputenv("KFAKE_BYTES", "5000");
+    const QString output = QDir(f.save.path()).filePath(QStringLiteral("a.mp4"));
+    const QString thumbnail = QDir(f.save.path()).filePath(QStringLiteral("a.jpg"));
+    if (outputBefore >= 0)
+        writeBytes(output, outputBefore);
+    if (thumbnailBefore >= 0)
+        writeBytes(thumbnail, thumbnailBefore);
+    f.list({f.input(QStringLiteral("a.avi"))});
+    f.run([&](int count) {
+        if (count == 0)
+            QTest::mouseClick(progressWindow()->Button1, Qt::LeftButton);
+    });
+    QCOMPARE(f.encoder.encoderStarts().size(), encoders);
+    QCOMPARE(sizeOf(output), outputAfter);
+    QCOMPARE(sizeOf(thumbnail), thumbnailAfter);
+    QCOMPARE(QDir(f.save.path()).entryList(QDir::Files | QDir::Hidden).size(),
+             (outputAfter >= 0 ? 1 : 0) + (thumbnailAfter >= 0 ? 1 : 0)); // nothing set aside is left
+    QVERIFY(f.boxes.texts().isEmpty());                                   // a cancelled file is no failure
+}
+
+void TestConversionRun::replacedOutputGetsItsNewThumbnail()
+{
+    // The thumbnail command never overwrites: the old picture makes way while the output is
+    // replaced, and is gone once the new one has taken its place.
+    RunFixture f;
+    f.thumbnail(true);
+    qputenv("KFAKE_PICTURE_BYTES", "10");
+    qputenv("KFAKE_BYTES", "5000");
+    writeBytes(QDir(f.save.path()).filePath(QStringLiteral("a.mp4")), 4321);
+    writeBytes(QDir(f.save.path()).filePath(QStringLiteral("a.jpg")), 77);
+    f.list({f.input(QStringLiteral("a.avi"))});
+    f.run();
+    QCOMPARE(sizeOf(QDir(f.save.path()).filePath(QStringLiteral("a.mp4"))), qint64(5000));
+    QCOMPARE(sizeOf(QDir(f.save.path()).filePath(QStringLiteral("a.jpg"))), qint64(10));
+    QCOMPARE(QDir(f.save.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+void TestConversionRun::pausesServeTheEventLoop()
+{
+    // Slow pictures: the pauses after them last, and meanwhile the test's own timer runs and
+    // the progress window has been painted before any encoder starts.
+    RunFixture f;
+    f.thumbnail(true);
+    f.holdEncoders();
+    qputenv("KFAKE_PICTURE_SLEEP", "0.3");
+    f.list({f.input(QStringLiteral("a.avi"))});
+    int ticks = 0;
+    int paints = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        ++ticks;
+        if (TProgressForm1* progress = progressWindow(); progress && paints == 0 && progress->isVisible()) {
+            struct PaintCounter : QObject
+            {
+                int& count;
+                PaintCounter(QObject* parent, int& c) : QObject(parent), count(c) {}
+                bool eventFilter(QObject*, QEvent* event) override
+                {
+                    count += event->type() == QEvent::Paint ? 1 : 0;
+                    return false;
+                }
+            };
+            progress->installEventFilter(new PaintCounter(progress, paints));
+            progress->update();
+        }
+    });
+    ticker.start(10);
+    int ticksAtEncoderStart = -1;
+    int paintsAtEncoderStart = -1;
+    f.run([&](int) {
+        ticksAtEncoderStart = ticks;
+        paintsAtEncoderStart = paints;
+    });
+    QVERIFY2(ticksAtEncoderStart >= 20, qPrintable(QString::number(ticksAtEncoderStart)));
+    QVERIFY(paintsAtEncoderStart > 0);
+    QCOMPARE(f.encoder.starts().size(), 3); // preview, thumbnail, encoder
+}
+
+void TestConversionRun::progressWithinAFile()
+{
+    RunFixture f;
+    f.holdEncoders();
+    qputenv("KFAKE_BYTES", "10");
+    // What ffmpeg writes: the input's length, then progress lines ended by a carriage return.
+    qputenv("KFAKE_STDERR",
+            "Input #0, avi, from 'x.avi':\\n  Duration: 00:00:10.00, start: 0.000000, bitrate: 9 kb/s\\n"
+            "frame=   25 fps=0.0 q=28.0 size=       0kB time=00:00:05.00 bitrate=   0.0kbits/s speed=10x\\r");
+    f.list({f.input(QStringLiteral("a.avi")), f.input(QStringLiteral("b.avi"))});
+    QList<int> positions;
+    QStringList texts;
+    f.run([&](int count) {
+        TdxfProgressBar* bar = progressWindow()->ProgressBar1;
+        QTRY_COMPARE(bar->Position(), (count * 2 + 1) * TConversionRun::kItemScale / 2);
+        QCOMPARE(bar->Max(), 2 * TConversionRun::kItemScale);
+        positions << bar->Position();
+        texts << bar->Text();
+    });
+    QCOMPARE(positions.size(), 2);
+    QCOMPARE(texts, QStringList({"25 %", "75 %"}));
 }
 
 void TestConversionRun::cancelAfterTheEncoderEnded()
@@ -368,7 +521,7 @@ void TestConversionRun::cancelAfterTheEncoderEnded()
     f.list({f.input(QStringLiteral("a.avi"))});
     f.run([&](int) {
         // The encoder finishes its work before the click reaches the window.
-        auto watch = Platform::openProcess(currentRun(f.form)->State().EncoderProcess.processId);
+        auto watch = Platform::openProcess(currentRun(f.form)->State().EncoderProcess);
         f.releaseEncoder();
         QCOMPARE(Platform::waitForProcess(watch, 10000), Platform::WaitResult::Ended);
         Platform::closeProcess(watch);
@@ -414,19 +567,21 @@ void TestConversionRun::failuresReportedAtTheEnd_data()
 {
     QTest::addColumn<QByteArray>("exit");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<bool>("reported");
-    QTest::newRow("non-zero exit") << QByteArray("1") << QByteArray("100") << true;
-    QTest::newRow("killed by a signal") << QByteArray("kill") << QByteArray("100") << true;
-    QTest::newRow("no output") << QByteArray("0") << QByteArray() << true;
-    QTest::newRow("empty output") << QByteArray("0") << QByteArray("0") << true;
-    QTest::newRow("all converted") << QByteArray("0") << QByteArray("100") << false;
+    QTest::addColumn<QString>("reason"); // empty: nothing reported
+    QTest::newRow("non-zero exit") << QByteArray("1") << QByteArray("100") << QString::fromUtf8("終了コード 1");
+    QTest::newRow("killed by a signal") << QByteArray("kill") << QByteArray("100")
+                                        << QString::fromUtf8("シグナル 9 で終了");
+    QTest::newRow("no output") << QByteArray("0") << QByteArray() << QString::fromUtf8("出力ファイルがありません");
+    QTest::newRow("empty output") << QByteArray("0") << QByteArray("0")
+                                  << QString::fromUtf8("出力ファイルがありません");
+    QTest::newRow("all converted") << QByteArray("0") << QByteArray("100") << QString();
 }
 
 void TestConversionRun::failuresReportedAtTheEnd()
 {
     QFETCH(QByteArray, exit);
     QFETCH(QByteArray, bytes);
-    QFETCH(bool, reported);
+    QFETCH(QString, reason);
     RunFixture f;
     qputenv("KFAKE_EXIT", exit);
     if (!bytes.isEmpty())
@@ -437,15 +592,15 @@ void TestConversionRun::failuresReportedAtTheEnd()
     f.list(rows);
     f.run();
     QCOMPARE(f.encoder.encoderStarts().size(), 12);
-    if (!reported) {
+    if (reason.isEmpty()) {
         QVERIFY(f.boxes.texts().isEmpty());
         QCOMPARE(f.beeps.count(), 1);
         return;
     }
     QStringList expected{QString::fromUtf8("変換できなかったファイルがあります。")};
     for (int i = 0; i < 10; ++i)
-        expected << QStringLiteral("clip%1.avi").arg(i, 2, 10, QLatin1Char('0'));
-    expected << QString::fromUtf8("ほか 2 件");
+        expected << QStringLiteral("clip%1.avi: ").arg(i, 2, 10, QLatin1Char('0')) + reason;
+    expected << QString::fromUtf8("ほか 2 件") << logLine();
     QCOMPARE(f.boxes.texts(), QStringList({expected.join(QLatin1Char('\n'))}));
     QCOMPARE(f.beeps.count(), 2);
 }
@@ -488,7 +643,10 @@ void TestConversionRun::outputThatIsItsInputIsNotEncoded()
     f.run();
     QCOMPARE(f.encoder.encoderStarts().size(), 1);
     QCOMPARE(QFileInfo(own).size(), 4321);
-    QCOMPARE(f.boxes.texts(), QStringList({QString::fromUtf8("変換できなかったファイルがあります。\nmovie.mp4")}));
+    QCOMPARE(f.boxes.texts(),
+             QStringList({QString::fromUtf8("変換できなかったファイルがあります。\n"
+                                            "movie.mp4: 出力ファイルが入力ファイルそのものになります\n") +
+                          logLine()}));
 }
 
 void TestConversionRun::outputNeverOverwritesAnotherInput()
@@ -553,9 +711,11 @@ void TestConversionRun::badInput()
     QTRY_VERIFY(!progressWindow());
     const QString report = f.boxes.texts().value(0);
     if (kind == QStringLiteral("vanish")) {
-        QCOMPARE(report, QString::fromUtf8("変換できなかったファイルがあります。\nb.avi"));
+        QCOMPARE(report, QString::fromUtf8("変換できなかったファイルがあります。\nb.avi: 終了コード 1\n") + logLine());
     } else {
-        QCOMPARE(report, QString::fromUtf8("変換できなかったファイルがあります。\na.avi\nb.avi"));
+        const QStringList lines = report.split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 4);
+        QVERIFY(lines[1].startsWith(QStringLiteral("a.avi: ")) && lines[2].startsWith(QStringLiteral("b.avi: ")));
         QCOMPARE(QFileInfo(blocker).size(), 100); // the file in the way is untouched
     }
     QCOMPARE(QFileInfo(a).size(), 100);
@@ -574,7 +734,7 @@ void TestConversionRun::tenThousandRows()
     f.run();
     QVERIFY(f.form.isEnabled());
     QCOMPARE(f.boxes.texts().size(), 1);
-    QVERIFY(f.boxes.texts().first().endsWith(QString::fromUtf8("ほか 9990 件")));
+    QVERIFY(f.boxes.texts().first().contains(QString::fromUtf8("\nほか 9990 件\n")));
     QCOMPARE(f.form.findChild<TListBox*>(QStringLiteral("ListBox1"))->count(), 10000);
 }
 

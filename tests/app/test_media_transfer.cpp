@@ -125,7 +125,6 @@ void TestMediaTransfer::whichDriveCounts()
 
 void TestMediaTransfer::convertsOntoTheMedium()
 {
-    setRunPauseMilliseconds(0);
     Fixture f;
     QTemporaryDir clips;
     const QString clip = clips.filePath(QStringLiteral("trip.avi"));

@@ -61,7 +61,6 @@ void TestRealRun::converts_data()
 void TestRealRun::converts()
 {
     QFETCH(bool, twoPass);
-    setRunPauseMilliseconds(1000); // the still and the thumbnail need their time
     ProgramFolder program{ProgramFolder::WithProfile{}};
     TMainForm1 form(program.programFile());
     QTemporaryDir save;
@@ -85,7 +84,7 @@ void TestRealRun::converts()
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         const TConversionRun* run = currentRun(form);
-        if (!progressWindow() || !run || !run->State().EncoderProcess.valid())
+        if (!progressWindow() || !run || !run->State().EncoderProcess != 0)
             return;
         const TRunState& state = run->State();
         ++waits;
@@ -144,7 +143,6 @@ void TestRealRun::jobWithoutWindow()
     job.SampleRatePosition = 2;
     job.ApplicationDirectory = program.path();
     job.StillFolder = still.path();
-    setRunPauseMilliseconds(0);
 
     TConversionRun run(job);
     QSignalSpy passes(&run, &TConversionRun::passStarted);
@@ -157,7 +155,9 @@ void TestRealRun::jobWithoutWindow()
     QCOMPARE(report.results.size(), 3);
     QCOMPARE(report.results.at(0).outcome, TFileResult::Converted);
     QCOMPARE(report.results.at(1).outcome, TFileResult::Failed);
-    QCOMPARE(report.notConverted(), QStringList{QStringLiteral("text.avi")});
+    QCOMPARE(report.failures().size(), 1);
+    QVERIFY2(report.failures().first().reason.contains(QStringLiteral("Invalid data")),
+             qPrintable(report.failures().first().reason));
     const QString output = QDir(job.SaveFolder).filePath(QStringLiteral("two.mp4"));
     QCOMPARE(report.results.at(2).OutputFile, output);
     // After the run its state names the last pass's files.

@@ -6,11 +6,14 @@
 // A stand-in for ffmpeg, written as a shell script, for tests that need control of timing.
 // It logs every start (working folder, arguments) and, as an encoder:
 // - fails (exit 1) when its input does not exist, as ffmpeg does;
+// - writes KFAKE_STDERR (with printf's backslash escapes) to its standard error;
 // - writes KFAKE_BYTES bytes to its output when that variable is set;
 // - exits with KFAKE_EXIT, or kills itself when that reads "kill";
 // - when KFAKE_HOLD names a file: writes its process id to "<hold>.started" and waits until
 //   "<hold>.release" exists, so a test acts while it "encodes".
-// As preview or thumbnail (an "image2" command) it only logs and succeeds.
+// As preview or thumbnail (an "image2" command) it logs, sleeps KFAKE_PICTURE_SLEEP seconds
+// when set, writes KFAKE_PICTURE_BYTES bytes to its picture when set and no file of that name
+// exists (ffmpeg never overwrites one there), and succeeds.
 class FakeEncoder
 {
 public:
