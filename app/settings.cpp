@@ -4,6 +4,7 @@
 #include "digit_bar.h"
 #include "files.h"
 #include "ini_file.h"
+#include "main_window_geometry.h"
 #include "multi_col_combo.h"
 #include "paths.h"
 #include "spin_edit.h"
@@ -20,10 +21,6 @@ namespace {
 const QString kSet = QStringLiteral("SET");
 const QString kSet1 = QStringLiteral("SET1");
 const QString kSet2 = QStringLiteral("SET2");
-
-// The header bar's height: the part of the window a user drags it by.
-constexpr int kHeaderHeight = 25;
-const QPoint kFallbackPosition(20, 20);
 
 } // namespace
 
@@ -56,10 +53,10 @@ QPoint reachableWindowPosition(const QPoint& stored, int windowWidth, const QLis
     const qint64 top = stored.y();
     for (const QRect& screen : screens) {
         if (left < qint64(screen.right()) + 1 && left + windowWidth > screen.left() &&
-            top < qint64(screen.bottom()) + 1 && top + kHeaderHeight > screen.top())
+            top < qint64(screen.bottom()) + 1 && top + MainWindowGeometry::kHeaderHeight > screen.top())
             return stored;
     }
-    return kFallbackPosition;
+    return MainWindowGeometry::kDefaultPosition;
 }
 
 void readSettings(const TIniFile& ini, const TSettingsControls& c)
