@@ -4,6 +4,7 @@
 #include "paths.h"
 #include "preset_file.h"
 #include "process.h"
+#include "run_log.h"
 #include "settings.h"
 #include "work_files.h"
 
@@ -19,7 +20,7 @@ ProgramInformation programInformation(const QString& applicationDirectory, int e
             firstOutputLine(information.encoder, {QStringLiteral("-version")}, encoderTimeoutMs);
     information.settingsFile = settingsFilePath(applicationDirectory);
     information.presetFile = presetFilePath(applicationDirectory);
-    information.runLog = Platform::joinPath(Platform::userCacheFolder(), QStringLiteral("kavetta-run.log"));
+    information.runLog = RunLog().path();
     information.defaultSaveFolder = defaultSaveFolder(applicationDirectory);
     return information;
 }

@@ -12,6 +12,7 @@
 #include "information.h"
 #include "ini_file.h"
 #include "input_list.h"
+#include "main_window_geometry.h"
 #include "preset_file.h"
 #include "presets.h"
 #include "run_presenter.h"
@@ -33,8 +34,8 @@ TMainForm1::TMainForm1(const QString& programFile, QWidget* parent)
     // 1. The window and its controls, from the window description.
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setFixedSize(400, 589);
-    move(20, 20);
+    setFixedSize(MainWindowGeometry::kSize);
+    move(MainWindowGeometry::kDefaultPosition);
     Framework::usePixelSizes(this);
     const auto labels = findChildren<QLabel*>();
     for (QLabel* label : labels)

@@ -4,6 +4,7 @@
 #include "digit_bar.h"
 #include "files.h"
 #include "ini_file.h"
+#include "main_window_geometry.h"
 #include "multi_col_combo.h"
 #include "paths.h"
 #include "spin_edit.h"
@@ -17,13 +18,46 @@
 
 namespace {
 
-const QString kSet = QStringLiteral("SET");
-const QString kSet1 = QStringLiteral("SET1");
-const QString kSet2 = QStringLiteral("SET2");
+// A key of "Tolvane.ini". Reading and writing both name the keys below, so a key cannot be
+// spelt one way when it is written and another when it is read back.
+struct SettingsKey
+{
+    QString section;
+    QString name;
+};
 
-// The header bar's height: the part of the window a user drags it by.
-constexpr int kHeaderHeight = 25;
-const QPoint kFallbackPosition(20, 20);
+const QString kWindowSection = QStringLiteral("SET");
+const QString kValuesSection = QStringLiteral("SET1");
+const QString kOutputSection = QStringLiteral("SET2");
+
+const SettingsKey kWindowLeft{kWindowSection, QStringLiteral("M_LEFT")};
+const SettingsKey kWindowTop{kWindowSection, QStringLiteral("M_TOP")};
+const SettingsKey kPreset{kValuesSection, QStringLiteral("C0")};
+const SettingsKey kFrameRate{kValuesSection, QStringLiteral("C1")};
+const SettingsKey kVideoBitRate{kValuesSection, QStringLiteral("C2")};
+const SettingsKey kSampleRate{kValuesSection, QStringLiteral("C3")};
+const SettingsKey kAudioBitRate{kValuesSection, QStringLiteral("C4")};
+const SettingsKey kPictureSize{kValuesSection, QStringLiteral("C5")};
+const SettingsKey kSaveFolder{kOutputSection, QStringLiteral("C11")};
+const SettingsKey kTwoPass{kOutputSection, QStringLiteral("C12")};
+const SettingsKey kThumbnail{kOutputSection, QStringLiteral("C13")};
+const SettingsKey kThumbnailSecond{kOutputSection, QStringLiteral("C14")};
+
+int readInteger(const TIniFile& ini, const SettingsKey& key, int fallback)
+{
+    return ini.ReadInteger(key.section, key.name, fallback);
+}
+
+void writeInteger(TIniFile& ini, const SettingsKey& key, int value)
+{
+    ini.WriteInteger(key.section, key.name, value);
+}
+
+// A check box is stored as 1 or 0.
+int storedFlag(const QCheckBox* box)
+{
+    return box->isChecked() ? 1 : 0;
+}
 
 } // namespace
 
@@ -56,40 +90,40 @@ QPoint reachableWindowPosition(const QPoint& stored, int windowWidth, const QLis
     const qint64 top = stored.y();
     for (const QRect& screen : screens) {
         if (left < qint64(screen.right()) + 1 && left + windowWidth > screen.left() &&
-            top < qint64(screen.bottom()) + 1 && top + kHeaderHeight > screen.top())
+            top < qint64(screen.bottom()) + 1 && top + MainWindowGeometry::kHeaderHeight > screen.top())
             return stored;
     }
-    return kFallbackPosition;
+    return MainWindowGeometry::kDefaultPosition;
 }
 
 void readSettings(const TIniFile& ini, const TSettingsControls& c)
 {
     QWidget& window = *c.window;
-    const int left = ini.ReadInteger(kSet, QStringLiteral("M_LEFT"), window.x());
-    const int top = ini.ReadInteger(kSet, QStringLiteral("M_TOP"), window.y());
+    const int left = readInteger(ini, kWindowLeft, window.x());
+    const int top = readInteger(ini, kWindowTop, window.y());
     QList<QRect> screens;
     for (const QScreen* screen : QGuiApplication::screens())
         screens.append(screen->geometry());
     window.move(reachableWindowPosition(QPoint(left, top), window.width(), screens));
 
-    c.presets->setItemIndex(ini.ReadInteger(kSet1, QStringLiteral("C0"), c.presets->ItemIndex()));
+    c.presets->setItemIndex(readInteger(ini, kPreset, c.presets->ItemIndex()));
     c.applyPreset();
 
     // Each value defaults to what the preset has just set.
-    c.frameRateBar->setPosition(ini.ReadInteger(kSet1, QStringLiteral("C1"), c.frameRateBar->Position()));
-    c.videoBitRateBar->setPosition(ini.ReadInteger(kSet1, QStringLiteral("C2"), c.videoBitRateBar->Position()));
-    c.sampleRateBar->setValue(ini.ReadInteger(kSet1, QStringLiteral("C3"), c.sampleRateBar->value()));
-    c.audioBitRateBar->setPosition(ini.ReadInteger(kSet1, QStringLiteral("C4"), c.audioBitRateBar->Position()));
-    c.sizeBar->setValue(ini.ReadInteger(kSet1, QStringLiteral("C5"), c.sizeBar->value()));
+    c.frameRateBar->setPosition(readInteger(ini, kFrameRate, c.frameRateBar->Position()));
+    c.videoBitRateBar->setPosition(readInteger(ini, kVideoBitRate, c.videoBitRateBar->Position()));
+    c.sampleRateBar->setValue(readInteger(ini, kSampleRate, c.sampleRateBar->value()));
+    c.audioBitRateBar->setPosition(readInteger(ini, kAudioBitRate, c.audioBitRateBar->Position()));
+    c.sizeBar->setValue(readInteger(ini, kPictureSize, c.sizeBar->value()));
 
-    c.saveFolder->setText(ini.ReadPath(kSet2, QStringLiteral("C11"), c.saveFolder->Text()));
+    c.saveFolder->setText(ini.ReadPath(kSaveFolder.section, kSaveFolder.name, c.saveFolder->Text()));
     if (c.saveFolder->Text().isEmpty())
         c.saveFolder->setText(c.defaultSaveFolder);
 
-    c.twoPass->setChecked(ini.ReadInteger(kSet2, QStringLiteral("C12"), c.twoPass->isChecked() ? 1 : 0) != 0);
-    c.thumbnail->setChecked(ini.ReadInteger(kSet2, QStringLiteral("C13"), c.thumbnail->isChecked() ? 1 : 0) != 0);
+    c.twoPass->setChecked(readInteger(ini, kTwoPass, storedFlag(c.twoPass)) != 0);
+    c.thumbnail->setChecked(readInteger(ini, kThumbnail, storedFlag(c.thumbnail)) != 0);
     c.thumbnailClicked();
-    c.thumbnailSecond->setValue(ini.ReadInteger(kSet2, QStringLiteral("C14"), c.thumbnailSecond->Value()));
+    c.thumbnailSecond->setValue(readInteger(ini, kThumbnailSecond, c.thumbnailSecond->Value()));
 }
 
 void writeSettings(TIniFile& ini, const TSettingsControls& c)
@@ -97,16 +131,16 @@ void writeSettings(TIniFile& ini, const TSettingsControls& c)
     // The user's configuration folder may not exist yet; the program's own folder always does.
     Platform::createFolders(Platform::applicationDirectoryOf(ini.FileName()));
 
-    ini.WriteInteger(kSet, QStringLiteral("M_LEFT"), c.window->x());
-    ini.WriteInteger(kSet, QStringLiteral("M_TOP"), c.window->y());
-    ini.WriteInteger(kSet1, QStringLiteral("C0"), c.presets->ItemIndex());
-    ini.WriteInteger(kSet1, QStringLiteral("C1"), c.frameRateBar->Position());
-    ini.WriteInteger(kSet1, QStringLiteral("C2"), c.videoBitRateBar->Position());
-    ini.WriteInteger(kSet1, QStringLiteral("C3"), c.sampleRateBar->value());
-    ini.WriteInteger(kSet1, QStringLiteral("C4"), c.audioBitRateBar->Position());
-    ini.WriteInteger(kSet1, QStringLiteral("C5"), c.sizeBar->value());
-    ini.WritePath(kSet2, QStringLiteral("C11"), c.saveFolder->Text());
-    ini.WriteInteger(kSet2, QStringLiteral("C12"), c.twoPass->isChecked() ? 1 : 0);
-    ini.WriteInteger(kSet2, QStringLiteral("C13"), c.thumbnail->isChecked() ? 1 : 0);
-    ini.WriteInteger(kSet2, QStringLiteral("C14"), c.thumbnailSecond->Value());
+    writeInteger(ini, kWindowLeft, c.window->x());
+    writeInteger(ini, kWindowTop, c.window->y());
+    writeInteger(ini, kPreset, c.presets->ItemIndex());
+    writeInteger(ini, kFrameRate, c.frameRateBar->Position());
+    writeInteger(ini, kVideoBitRate, c.videoBitRateBar->Position());
+    writeInteger(ini, kSampleRate, c.sampleRateBar->value());
+    writeInteger(ini, kAudioBitRate, c.audioBitRateBar->Position());
+    writeInteger(ini, kPictureSize, c.sizeBar->value());
+    ini.WritePath(kSaveFolder.section, kSaveFolder.name, c.saveFolder->Text());
+    writeInteger(ini, kTwoPass, storedFlag(c.twoPass));
+    writeInteger(ini, kThumbnail, storedFlag(c.thumbnail));
+    writeInteger(ini, kThumbnailSecond, c.thumbnailSecond->Value());
 }

@@ -34,7 +34,7 @@ QString defaultSaveFolder(const QString& applicationDirectory);
 
 // The window's position as stored, unless its header (the strip a user drags it by) would lie
 // wholly off every screen: a borderless window there could be neither seen nor dragged back,
-// so it comes to (20, 20) instead.
+// so it comes to its default position instead.
 QPoint reachableWindowPosition(const QPoint& stored, int windowWidth, const QList<QRect>& screens);
 
 // The controls that show the stored values, and the window's handlers that reading runs.

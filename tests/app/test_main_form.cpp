@@ -6,6 +6,7 @@
 #include "hints.h"
 #include "information.h"
 #include "main_form.h"
+#include "main_window_geometry.h"
 #include "multi_col_combo.h"
 #include "program_folder.h"
 #include "recorders.h"
@@ -114,9 +115,9 @@ void TestMainForm::window()
     TMainForm1 form(m_folder.programFile());
     QCOMPARE(form.windowTitle(), QStringLiteral("Kavetta"));
     QVERIFY(form.windowFlags() & Qt::FramelessWindowHint);
-    QCOMPARE(form.size(), QSize(400, 589));
+    QCOMPARE(form.size(), MainWindowGeometry::kSize);
     QCOMPARE(form.minimumSize(), form.maximumSize());
-    QCOMPARE(form.pos(), QPoint(20, 20));
+    QCOMPARE(form.pos(), MainWindowGeometry::kDefaultPosition);
     QCOMPARE(form.ApplicationDirectory(), m_folder.path());
     QCOMPARE(form.Tag(), 0);
     QVERIFY(!form.Running());

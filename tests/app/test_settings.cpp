@@ -5,6 +5,7 @@
 #include "files.h"
 #include "ini_file.h"
 #include "main_form.h"
+#include "main_window_geometry.h"
 #include "multi_col_combo.h"
 #include "program_folder.h"
 #include "recorders.h"
@@ -31,7 +32,7 @@ const QByteArray kFivePresets("\"First\",mp4,640x480,X264,20fps,1500kbps,aac,480
 // What the window shows of the stored values.
 struct Screen
 {
-    QPoint position{20, 20};
+    QPoint position = MainWindowGeometry::kDefaultPosition;
     int preset = 1;
     int frameRate = 20;
     int videoBitRate = 1500;
@@ -268,16 +269,18 @@ void TestSettings::reachablePosition_data()
     QTest::addColumn<QPoint>("stored");
     QTest::addColumn<QPoint>("placed");
 
+    using namespace MainWindowGeometry;
+    const int width = kSize.width();
     QTest::newRow("on the first screen") << QPoint(100, 100) << QPoint(100, 100);
     QTest::newRow("on the second screen") << QPoint(2500, 600) << QPoint(2500, 600);
-    QTest::newRow("one column of the header at the left") << QPoint(-399, 10) << QPoint(-399, 10);
-    QTest::newRow("wholly left") << QPoint(-400, 10) << QPoint(20, 20);
-    QTest::newRow("one row of the header at the top") << QPoint(10, -24) << QPoint(10, -24);
-    QTest::newRow("wholly above") << QPoint(10, -25) << QPoint(20, 20);
-    QTest::newRow("below the first, beside the second") << QPoint(100, 1080) << QPoint(20, 20);
-    QTest::newRow("header above the second screen") << QPoint(2500, 175) << QPoint(20, 20);
-    QTest::newRow("wholly right") << QPoint(3200, 500) << QPoint(20, 20);
-    QTest::newRow("far off") << QPoint(2147483647, -2147483647 - 1) << QPoint(20, 20);
+    QTest::newRow("one column of the header at the left") << QPoint(1 - width, 10) << QPoint(1 - width, 10);
+    QTest::newRow("wholly left") << QPoint(-width, 10) << kDefaultPosition;
+    QTest::newRow("one row of the header at the top") << QPoint(10, 1 - kHeaderHeight) << QPoint(10, 1 - kHeaderHeight);
+    QTest::newRow("wholly above") << QPoint(10, -kHeaderHeight) << kDefaultPosition;
+    QTest::newRow("below the first, beside the second") << QPoint(100, 1080) << kDefaultPosition;
+    QTest::newRow("header above the second screen") << QPoint(2500, 200 - kHeaderHeight) << kDefaultPosition;
+    QTest::newRow("wholly right") << QPoint(3200, 500) << kDefaultPosition;
+    QTest::newRow("far off") << QPoint(2147483647, -2147483647 - 1) << kDefaultPosition;
 }
 
 void TestSettings::reachablePosition()
@@ -285,8 +288,9 @@ void TestSettings::reachablePosition()
     QFETCH(QPoint, stored);
     QFETCH(QPoint, placed);
     const QList<QRect> screens{{0, 0, 1920, 1080}, {1920, 200, 1280, 1024}};
-    QCOMPARE(reachableWindowPosition(stored, 400, screens), placed);
-    QCOMPARE(reachableWindowPosition(stored, 400, {}), stored); // no screen known: nothing to judge by
+    const int width = MainWindowGeometry::kSize.width();
+    QCOMPARE(reachableWindowPosition(stored, width, screens), placed);
+    QCOMPARE(reachableWindowPosition(stored, width, {}), stored); // no screen known: nothing to judge by
 }
 
 void TestSettings::roundTripThroughCloseAndRestart()
