@@ -115,9 +115,11 @@ void TestMainForm::window()
     TMainForm1 form(m_folder.programFile());
     QCOMPARE(form.windowTitle(), QStringLiteral("Kavetta"));
     QVERIFY(form.windowFlags() & Qt::FramelessWindowHint);
-    QCOMPARE(form.size(), MainWindowGeometry::kSize);
+    QCOMPARE(form.size(), QSize(400, 589));
+    QCOMPARE(MainWindowGeometry::kSize, form.size());
     QCOMPARE(form.minimumSize(), form.maximumSize());
-    QCOMPARE(form.pos(), MainWindowGeometry::kDefaultPosition);
+    QCOMPARE(form.pos(), QPoint(20, 20));
+    QCOMPARE(MainWindowGeometry::kDefaultPosition, form.pos());
     QCOMPARE(form.ApplicationDirectory(), m_folder.path());
     QCOMPARE(form.Tag(), 0);
     QVERIFY(!form.Running());
