@@ -158,6 +158,8 @@ private slots:
     void replacedOutputGetsItsNewThumbnail();
     void cancelAfterTheEncoderEnded();
     void pausesServeTheEventLoop();
+    void workFolderFallsBackToTheCache_data();
+    void workFolderFallsBackToTheCache();
     void progressWithinAFile();
     void encoderMissing();
     void emptySaveFolderEndsWithError();
@@ -488,6 +490,48 @@ void TestConversionRun::pausesServeTheEventLoop()
     QVERIFY2(ticksAtEncoderStart >= 20, qPrintable(QString::number(ticksAtEncoderStart)));
     QVERIFY(paintsAtEncoderStart > 0);
     QCOMPARE(f.encoder.starts().size(), 3); // preview, thumbnail, encoder
+}
+
+void TestConversionRun::workFolderFallsBackToTheCache_data()
+{
+    QTest::addColumn<bool>("cacheUsable");
+    QTest::newRow("temporary folder unusable") << true;
+    QTest::newRow("cache folder unusable too") << false;
+}
+
+void TestConversionRun::workFolderFallsBackToTheCache()
+{
+    QFETCH(bool, cacheUsable);
+    RunFixture f;
+    qputenv("KFAKE_BYTES", "10");
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    const QByteArray savedCache = qgetenv("XDG_CACHE_HOME");
+    const QString blocker = f.input(QStringLiteral("a file, no folder"));
+    QTemporaryDir cache;
+    qputenv("TMPDIR", QFile::encodeName(blocker));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheUsable ? cache.path() : blocker));
+    const QString current = QDir::currentPath();
+    QDir::setCurrent(f.inputs.path());
+    f.list({f.input(QStringLiteral("a.avi"))});
+    f.run();
+    QDir::setCurrent(current);
+    qputenv("TMPDIR", savedTemp);
+    qputenv("XDG_CACHE_HOME", savedCache);
+
+    const auto starts = f.encoder.encoderStarts();
+    if (cacheUsable) {
+        QCOMPARE(starts.size(), 1);
+        QVERIFY(starts[0].workingDirectory.startsWith(QDir(cache.path()).filePath(QStringLiteral("kavetta/"))));
+        QVERIFY(!QFileInfo::exists(starts[0].workingDirectory));
+        QVERIFY(f.boxes.texts().isEmpty());
+    } else {
+        // Never the current folder: the run ends before its first file and says why.
+        QVERIFY(starts.isEmpty());
+        QCOMPARE(f.boxes.texts().size(), 1);
+        QVERIFY(f.boxes.texts().first().startsWith(QString::fromUtf8("作業用のフォルダを作れませんでした")));
+        QVERIFY(!QFileInfo::exists(QDir(f.save.path()).filePath(QStringLiteral("a.mp4"))));
+    }
+    QCOMPARE(QDir(f.inputs.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 2);
 }
 
 void TestConversionRun::progressWithinAFile()
