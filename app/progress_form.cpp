@@ -19,7 +19,8 @@
 TProgressForm1::TProgressForm1(QWidget* parent) : TForm(parent), ui(std::make_unique<Ui::TProgressForm1>())
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // A tool window of its owner: above it, and no task-bar entry of its own.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setFixedSize(401, 72);
     Framework::usePixelSizes(this);
     setDragByBackground(true);

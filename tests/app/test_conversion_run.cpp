@@ -328,7 +328,7 @@ void TestConversionRun::mainWindowTakesNoInputDuringRun()
         QTest::mouseClick(clear, Qt::LeftButton);
         QTest::keyClick(list, Qt::Key_Delete);
         const TProgressForm1* progress = progressWindow();
-        ownedAndAbove = progress->isWindow() && progress->parentWidget() == &f.form &&
+        ownedAndAbove = progress->windowType() == Qt::Tool && progress->parentWidget() == &f.form &&
                         (progress->windowFlags() & Qt::WindowStaysOnTopHint);
     });
     QVERIFY(keptLook);
