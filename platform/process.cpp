@@ -298,9 +298,20 @@ bool terminateProcess(const ProcessHandle& process)
 
 bool terminateProcessById(qint64 processId)
 {
-    ProcessHandle process = openProcess(processId);
-    const bool terminated = terminateProcess(process);
-    closeProcess(process);
+    if (processId <= 0 || processId != qint64(pid_t(processId)))
+        return false;
+    const int handle = pidfdOpen(pid_t(processId));
+    if (handle < 0)
+        return false;
+    // Asked through the handle, so the answer is about the process that will be signalled: only
+    // a child of ours can be waited for (another program's process is left alone), and an ended
+    // child, still signallable until it is reaped, would report a cancel of work that had
+    // finished. WNOWAIT leaves the exit status to the child's owner.
+    siginfo_t info = {};
+    const bool runningChild =
+        ::waitid(P_PIDFD, id_t(handle), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+    const bool terminated = runningChild && ::syscall(SYS_pidfd_send_signal, handle, SIGKILL, nullptr, 0) == 0;
+    ::close(handle);
     return terminated;
 }
 

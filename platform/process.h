@@ -151,9 +151,10 @@ ProcessHandle openProcess(qint64 processId);
 // the process had already ended (nothing was terminated) or could not be signalled.
 bool terminateProcess(const ProcessHandle& process);
 
-// Opens the process by its id, ends it as terminateProcess does and gives the handle back: the
-// cancel of a running encoder (a ChildProcess's too). False when no such child runs or it could
-// not be signalled.
+// Ends a running child of this program at once (SIGKILL), known only by its id, as a kill from
+// outside: it gets no chance to clean up. The cancel of a running encoder (a ChildProcess's id).
+// False, and nothing is signalled, when the id is no running child of this program: one that has
+// ended (even if not yet reaped), one of another program's, or none at all.
 bool terminateProcessById(qint64 processId);
 
 // Gives the handle back. A child that has ended is reaped here; one still running is left to

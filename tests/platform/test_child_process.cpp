@@ -2,6 +2,7 @@
 #include "process_probes.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -63,6 +64,8 @@ private slots:
     void standardStreams();
     void killEndsTheChild_data();
     void killEndsTheChild();
+    void cancelByIdTouchesOnlyRunningChildren_data();
+    void cancelByIdTouchesOnlyRunningChildren();
     void waitServesTheEventLoopAndEndsWithTheChild();
     void waitsNest();
     void stuckChildEndsWithItsObject();
@@ -201,6 +204,72 @@ void TestChildProcess::killEndsTheChild()
     QVERIFY(!child.kill());
     QVERIFY(!Platform::terminateProcessById(id));
     QVERIFY(!childrenOfThisProcess().contains(QString::number(id)));
+}
+
+// The cancel knows only an id. It signals nothing unless the id is a running child of this
+// program: not an ended child waiting to be reaped (that would report a cancel of finished work
+// and take its exit status), not a process the child left behind, not an id that only shares its
+// low bits with a child's.
+void TestChildProcess::cancelByIdTouchesOnlyRunningChildren_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("no id") << "zero";
+    QTest::newRow("a negative id") << "negative";
+    QTest::newRow("an id past the range of ids") << "wide";
+    QTest::newRow("a child that has ended, not reaped") << "ended";
+    QTest::newRow("a process that is not our child") << "grandchild";
+}
+
+void TestChildProcess::cancelByIdTouchesOnlyRunningChildren()
+{
+    QFETCH(QString, target);
+    QTemporaryDir dir;
+    const QString idFile = dir.filePath(QStringLiteral("grandchild"));
+    qint64 grandchild = 0;
+    const auto cleanup = qScopeGuard([&] {
+        if (grandchild > 0)
+            ::kill(pid_t(grandchild), SIGKILL);
+    });
+    ChildProcess child;
+    QString script = QStringLiteral("sleep 300");
+    if (target == QLatin1String("ended"))
+        script = QStringLiteral("exit 4");
+    else if (target == QLatin1String("grandchild"))
+        script = QStringLiteral("sleep 300 & echo $! > \"$0\"; wait");
+    QVERIFY(child.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script, idFile}));
+    const qint64 childId = child.processId();
+
+    qint64 id = childId;
+    if (target == QLatin1String("zero"))
+        id = 0;
+    else if (target == QLatin1String("negative"))
+        id = -1;
+    else if (target == QLatin1String("wide"))
+        id = childId + (qint64(1) << 32);
+    if (target == QLatin1String("ended")) {
+        siginfo_t info;
+        QCOMPARE(::waitid(P_PID, id_t(childId), &info, WEXITED | WNOWAIT), 0);
+    }
+    if (target == QLatin1String("grandchild")) {
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(idFile).size() > 0, kGuard);
+        QFile file(idFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        grandchild = file.readAll().trimmed().toLongLong();
+        QVERIFY(grandchild > 0);
+        id = grandchild;
+    }
+
+    QVERIFY(!Platform::terminateProcessById(id));
+    if (target == QLatin1String("ended")) {
+        QVERIFY(Platform::waitFor(child, kGuard));
+        QCOMPARE(int(child.exitStatus().kind), int(ExitStatus::Kind::Exited));
+        QCOMPARE(child.exitStatus().code, 4);
+        return;
+    }
+    QVERIFY(child.isRunning());
+    QVERIFY(isRunning(childId));
+    if (grandchild > 0)
+        QVERIFY(isRunning(grandchild));
 }
 
 // While the wait lasts, the test's own timer ticks; the wait returns as soon as the child has
