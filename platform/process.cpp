@@ -6,7 +6,6 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QSocketNotifier>
-#include <QThread>
 #include <QTimer>
 
 #include <cerrno>
@@ -19,7 +18,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <vector>
 
@@ -40,58 +38,15 @@ bool isExecutableFile(const QString& path)
            ::access(name->constData(), X_OK) == 0;
 }
 
-// Reaps a child that has ended; true when it had (or is no child of ours any more).
-bool reap(pid_t pid, ExitStatus* exit = nullptr)
-{
-    int status = 0;
-    pid_t result;
-    do {
-        result = ::waitpid(pid, &status, WNOHANG);
-    } while (result < 0 && errno == EINTR);
-    if (result == pid && exit) {
-        if (WIFEXITED(status))
-            *exit = {ExitStatus::Kind::Exited, WEXITSTATUS(status)};
-        else if (WIFSIGNALED(status))
-            *exit = {ExitStatus::Kind::Signalled, WTERMSIG(status)};
-    }
-    return result == pid || (result < 0 && errno == ECHILD);
-}
-
-bool reapChild(pid_t pid)
-{
-    return reap(pid);
-}
-
-// Waits up to the timeout (-1: without end) for the handle to read as ready, which it does once
-// its process has ended; a signal that interrupts the wait starts it over. As poll: above 0
-// ready, 0 timed out, below 0 failed.
-int pollDescriptor(int descriptor, int timeoutMs)
+// Whether the process behind the handle has ended (its handle reads as ready).
+bool hasEnded(int descriptor)
 {
     pollfd entry{descriptor, POLLIN, 0};
     int ready;
     do {
-        ready = ::poll(&entry, 1, timeoutMs);
+        ready = ::poll(&entry, 1, 0);
     } while (ready < 0 && errno == EINTR);
-    return ready;
-}
-
-// Whether the process behind the handle has ended (its handle reads as ready).
-bool hasEnded(int descriptor)
-{
-    return pollDescriptor(descriptor, 0) > 0;
-}
-
-// Children whose handle was given back while they still ran; reaped at a later call.
-std::vector<pid_t>& unreaped()
-{
-    static std::vector<pid_t> children;
-    return children;
-}
-
-void reapGivenBack()
-{
-    auto& children = unreaped();
-    children.erase(std::remove_if(children.begin(), children.end(), reapChild), children.end());
+    return ready > 0;
 }
 
 void waitIgnoringSignals(pid_t pid)
@@ -140,7 +95,7 @@ public:
 
     // In the child: standard streams on /dev/null (standard error on errorEnd when one is
     // given), the working folder, exec. A failure is written to the report pipe as errno.
-    [[noreturn]] void execInChild(int reportEnd, int errorEnd = -1)
+    [[noreturn]] void execInChild(int reportEnd, int errorEnd)
     {
         // The program's own handlers (the close signals) must not run in the child before exec
         // replaces them.
@@ -207,12 +162,17 @@ QString findProgram(const QString& name, const QString& applicationDirectory)
 
 namespace {
 
-// Starts a child of this program, killed when the program dies, with its handle open; standard
-// error on errorEnd when one is given. An invalid handle when it cannot be started.
-ProcessHandle spawnOwned(const QString& program, const QStringList& arguments, const QString& workingDirectory,
-                         int errorEnd)
+// A started child: its id and its handle (a pidfd).
+struct Spawned
 {
-    reapGivenBack();
+    pid_t processId = 0;
+    int handle = -1;
+};
+
+// Starts a child of this program, killed when the program dies, with its handle open; standard
+// error on errorEnd when one is given. No handle when it cannot be started.
+Spawned spawnOwned(const QString& program, const QStringList& arguments, const QString& workingDirectory, int errorEnd)
+{
     Spawn spawn;
     if (!spawn.prepare(program, arguments, workingDirectory))
         return {};
@@ -243,112 +203,15 @@ ProcessHandle spawnOwned(const QString& program, const QStringList& arguments, c
         return {};
     }
 
-    ProcessHandle handle;
-    handle.processId = pid;
-    handle.owned = true;
-    handle.descriptor = pidfdOpen(pid);
-    if (handle.descriptor < 0) {
+    const int handle = pidfdOpen(pid);
+    if (handle < 0) {
         // Without a handle the process could not be waited for or cancelled: do not leave it.
         ::kill(pid, SIGKILL);
         waitIgnoringSignals(pid);
         return {};
     }
-    return handle;
+    return {pid, handle};
 }
-
-} // namespace
-
-ProcessHandle startProcess(const QString& program, const QStringList& arguments, const QString& workingDirectory)
-{
-    return spawnOwned(program, arguments, workingDirectory, -1);
-}
-
-WaitResult waitForProcess(ProcessHandle& process, int timeoutMs)
-{
-    if (!process.valid())
-        return WaitResult::Failed;
-    const int ready = pollDescriptor(process.descriptor, timeoutMs < 0 ? -1 : timeoutMs);
-    if (ready < 0)
-        return WaitResult::Failed;
-    if (ready == 0)
-        return WaitResult::TimedOut;
-    if (process.owned && process.exit.kind == ExitStatus::Kind::Unknown)
-        reap(pid_t(process.processId), &process.exit);
-    return WaitResult::Ended;
-}
-
-ProcessHandle openProcess(qint64 processId)
-{
-    if (processId <= 0)
-        return {};
-    ProcessHandle handle;
-    handle.processId = processId;
-    handle.descriptor = pidfdOpen(pid_t(processId));
-    return handle.valid() ? handle : ProcessHandle{};
-}
-
-bool terminateProcess(const ProcessHandle& process)
-{
-    // An ended child can still be signalled until it is reaped; that would report a cancel
-    // of work that had already finished.
-    if (!process.valid() || hasEnded(process.descriptor))
-        return false;
-    return ::syscall(SYS_pidfd_send_signal, process.descriptor, SIGKILL, nullptr, 0) == 0;
-}
-
-bool terminateProcessById(qint64 processId)
-{
-    ProcessHandle process = openProcess(processId);
-    const bool terminated = terminateProcess(process);
-    closeProcess(process);
-    return terminated;
-}
-
-void closeProcess(ProcessHandle& process)
-{
-    if (!process.valid())
-        return;
-    // Only the owner reaps, so a handle opened by id never takes the exit status from the wait.
-    if (process.owned && !reap(pid_t(process.processId)))
-        unreaped().push_back(pid_t(process.processId));
-    ::close(process.descriptor);
-    process = {};
-    reapGivenBack();
-}
-
-bool startDetached(const QString& program, const QStringList& arguments, const QString& workingDirectory)
-{
-    Spawn spawn;
-    if (!spawn.prepare(program, arguments, workingDirectory))
-        return false;
-    int report[2];
-    if (::pipe2(report, O_CLOEXEC) != 0)
-        return false;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        // A short-lived intermediate process: the program's child ends at once, so the worker
-        // is nobody's child to reap.
-        ::close(report[0]);
-        ::setsid();
-        const pid_t worker = ::fork();
-        if (worker == 0)
-            spawn.execInChild(report[1]);
-        if (worker < 0) {
-            const int error = errno;
-            [[maybe_unused]] const ssize_t written = ::write(report[1], &error, sizeof error);
-        }
-        ::_exit(worker < 0 ? 127 : 0);
-    }
-    ::close(report[1]);
-    if (pid < 0) {
-        ::close(report[0]);
-        return false;
-    }
-    waitIgnoringSignals(pid);
-    return execSucceeded(report[0]);
-}
-
-namespace {
 
 // Reaps a child known to have ended (or killed just before): blocks only until the kernel has
 // finished it off.
@@ -421,17 +284,17 @@ bool ChildProcess::start(const QString& program, const QStringList& arguments, c
     int pipe[2] = {-1, -1};
     if (errorOutput == ErrorOutput::Read && ::pipe2(pipe, O_CLOEXEC) != 0)
         return false;
-    ProcessHandle handle = spawnOwned(program, arguments, workingDirectory, pipe[1]);
+    const Spawned spawned = spawnOwned(program, arguments, workingDirectory, pipe[1]);
     if (pipe[1] >= 0)
         ::close(pipe[1]);
-    if (!handle.valid()) {
+    if (spawned.handle < 0) {
         if (pipe[0] >= 0)
             ::close(pipe[0]);
         return false;
     }
     m_state = State::Running;
-    m_processId = handle.processId;
-    m_processHandle = handle.descriptor;
+    m_processId = spawned.processId;
+    m_processHandle = spawned.handle;
     m_endNotifier = new QSocketNotifier(qintptr(m_processHandle), QSocketNotifier::Read, this);
     connect(m_endNotifier, &QSocketNotifier::activated, this, &ChildProcess::childEnded);
     if (pipe[0] >= 0) {
@@ -536,6 +399,25 @@ bool waitFor(ChildProcess& child, int timeoutMs)
     return !alive || !alive->isRunning();
 }
 
+bool terminateProcessById(qint64 processId)
+{
+    if (processId <= 0 || processId != qint64(pid_t(processId)))
+        return false;
+    const int handle = pidfdOpen(pid_t(processId));
+    if (handle < 0)
+        return false;
+    // Asked through the handle, so the answer is about the process that will be signalled: only
+    // a child of ours can be waited for (another program's process is left alone), and an ended
+    // child, still signallable until it is reaped, would report a cancel of work that had
+    // finished. WNOWAIT leaves the exit status to the child's owner.
+    siginfo_t info = {};
+    const bool runningChild =
+        ::waitid(P_PIDFD, id_t(handle), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+    const bool terminated = runningChild && ::syscall(SYS_pidfd_send_signal, handle, SIGKILL, nullptr, 0) == 0;
+    ::close(handle);
+    return terminated;
+}
+
 namespace {
 
 // The write end of the close signals' pipe, for the handler; -1 while no object takes them.
@@ -598,11 +480,6 @@ void CloseSignals::readSignals()
     const QPointer<CloseSignals> alive(this);
     for (ssize_t i = 0; i < got && alive; ++i)
         emit closeRequested(int(received[i]));
-}
-
-void pause(int milliseconds)
-{
-    QThread::msleep(static_cast<unsigned long>(milliseconds));
 }
 
 } // namespace Platform

@@ -117,56 +117,11 @@ private:
     QSocketNotifier* m_notifier = nullptr;
 };
 
-// --- The blocking interface the run used before ChildProcess. ---
-
-// A started process. The handle stays valid until closed, even after the process has ended,
-// so a process id is never confused with a later process that reuses it.
-struct ProcessHandle
-{
-    qint64 processId = 0;
-    int descriptor = -1; // the process's handle; -1 when there is none
-    bool owned = false;  // started here: closing it reaps the child, and its wait learns the status
-    ExitStatus exit;     // set by the wait that saw an owned child end
-    bool valid() const { return descriptor >= 0; }
-};
-
-// Starts program with arguments; its standard input, output and error are /dev/null and it
-// gets no terminal. The child is killed when this program dies, so it never outlives it.
-// Returns an invalid handle when the program cannot be started.
-ProcessHandle startProcess(const QString& program, const QStringList& arguments,
-                           const QString& workingDirectory = QString());
-
-enum class WaitResult { Ended, TimedOut, Failed };
-
-// Waits up to timeoutMs for the process to end, blocking the thread. Ended also covers a process
-// that had ended before; TimedOut means it is still running. An owned child's exit status is kept
-// in the handle.
-WaitResult waitForProcess(ProcessHandle& process, int timeoutMs);
-
-// A handle on a running child of this program, found by its id; invalid when there is none.
-// It does not own the child: closing it neither reaps it nor takes its exit status.
-ProcessHandle openProcess(qint64 processId);
-
-// Ends the process at once, as a kill from outside: it gets no chance to clean up. False when
-// the process had already ended (nothing was terminated) or could not be signalled.
-bool terminateProcess(const ProcessHandle& process);
-
-// Opens the process by its id, ends it as terminateProcess does and gives the handle back: the
-// cancel of a running encoder (a ChildProcess's too). False when no such child runs or it could
-// not be signalled.
+// Ends a running child of this program at once (SIGKILL), known only by its id, as a kill from
+// outside: it gets no chance to clean up. The cancel of a running encoder (a ChildProcess's id).
+// False, and nothing is signalled, when the id is no running child of this program: one that has
+// ended (even if not yet reaped), one of another program's, or none at all.
 bool terminateProcessById(qint64 processId);
-
-// Gives the handle back. A child that has ended is reaped here; one still running is left to
-// run and reaped by a later call once it has ended.
-void closeProcess(ProcessHandle& process);
-
-// Starts program without waiting for it and without keeping it as a child, in workingDirectory
-// when one is given: it is nobody's to end and may outlive the program. It never becomes a
-// zombie; a program that cannot be started fails silently (returns false).
-bool startDetached(const QString& program, const QStringList& arguments, const QString& workingDirectory = QString());
-
-// Blocks the thread; the event loop is not served meanwhile.
-void pause(int milliseconds);
 
 } // namespace Platform
 

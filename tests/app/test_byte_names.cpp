@@ -5,7 +5,6 @@
 #include "files.h"
 #include "main_form.h"
 #include "media.h"
-#include "process.h"
 #include "program_folder.h"
 #include "standard_controls.h"
 #include "temp_tree.h"
@@ -58,19 +57,17 @@ void TestByteNames::droppedConvertedAndRemovedByTheirBytes()
         values.SizePosition = 0;
         values.VideoBitRate = 512;
         values.AudioBitRate = 64;
-        auto process = Platform::startProcess(encoder(), MakeEncoderCommand(1, values).arguments, saveFolder);
-        QVERIFY(process.valid());
-        QCOMPARE(Platform::waitForProcess(process, 120000), Platform::WaitResult::Ended);
-        Platform::closeProcess(process);
+        QString failure = runAsChild(encoder(), MakeEncoderCommand(1, values).arguments, saveFolder);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QVERIFY(Platform::fileSize(values.OutputFile).value_or(0) > 0);
-        // The thumbnail is started detached, as the run starts it.
-        QVERIFY(Platform::startDetached(encoder(), MakeThumbnailCommand(input, 1, values.OutputFile).arguments));
-        QTRY_VERIFY_WITH_TIMEOUT(Platform::fileSize(ThumbnailFile(values.OutputFile)).value_or(0) > 0, 30000);
+        // The thumbnail of the output, made as the run makes it.
+        failure = runAsChild(encoder(), MakeThumbnailCommand(input, 1, values.OutputFile).arguments, saveFolder);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY(Platform::fileSize(ThumbnailFile(values.OutputFile)).value_or(0) > 0);
     }
     // What the folder holds, read by the system call: the same bytes with the new extensions.
-    QTRY_COMPARE_WITH_TIMEOUT(
-        tree.namesIn("out"),
-        (QList<QByteArray>{"caf\xe9.jpg", "caf\xe9.mp4", "\x93\xae\x89\xe6.jpg", "\x93\xae\x89\xe6.mp4"}), 30000);
+    QCOMPARE(tree.namesIn("out"),
+             (QList<QByteArray>{"caf\xe9.jpg", "caf\xe9.mp4", "\x93\xae\x89\xe6.jpg", "\x93\xae\x89\xe6.mp4"}));
 
     // Checked and removed by the same bytes; the inputs stay.
     for (const QByteArray& name : tree.namesIn("out")) {

@@ -3,7 +3,7 @@
 // "--help", "-h" and "--version" alone (with no file of that name) print a text instead, without
 // a display.
 #include "file_names.h"
-#include "process.h"
+#include "media.h"
 #include "program_folder.h"
 #include "temp_tree.h"
 #include "text_file.h"
@@ -109,14 +109,9 @@ void TestCommandLine::argumentsArePaths()
                       program, m_program.root()};
     for (QByteArray argument : arguments)
         shell << Platform::decodeFileName(argument.replace("<work>", work));
-    auto process =
-        Platform::startProcess(QStringLiteral("/bin/sh"), shell, in.isEmpty() ? m_work.root() : m_work.rawPath(in));
-    QVERIFY(process.valid());
-    const auto ended = Platform::waitForProcess(process, 60000);
-    if (ended != Platform::WaitResult::Ended)
-        Platform::terminateProcess(process);
-    Platform::closeProcess(process);
-    QCOMPARE(ended, Platform::WaitResult::Ended);
+    const QString failure =
+        runAsChild(QStringLiteral("/bin/sh"), shell, in.isEmpty() ? m_work.root() : m_work.rawPath(in));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
     QCOMPARE(Platform::readFileBytes(m_program.path(QStringLiteral("status"))), std::optional<QByteArray>("0\n"));
     const QByteArray out = Platform::readFileBytes(m_program.path(QStringLiteral("out"))).value_or("?");

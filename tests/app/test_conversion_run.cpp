@@ -17,7 +17,11 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cerrno>
 #include <functional>
+#include <poll.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,6 +46,22 @@ QString logLine()
 {
     return QString::fromUtf8("詳しい記録: ") +
            QDir(QFile::decodeName(qgetenv("XDG_CACHE_HOME"))).filePath(QStringLiteral("kavetta/kavetta-run.log"));
+}
+
+// Blocks until the process has ended, without serving the event loop: its owner neither sees the
+// end nor reaps it meanwhile. False when it had not ended within the time.
+bool blockUntilEnded(qint64 processId, int timeoutMs)
+{
+    const int handle = int(::syscall(SYS_pidfd_open, pid_t(processId), 0));
+    if (handle < 0)
+        return false;
+    pollfd ended{handle, POLLIN, 0};
+    int ready;
+    do {
+        ready = ::poll(&ended, 1, timeoutMs);
+    } while (ready < 0 && errno == EINTR);
+    ::close(handle);
+    return ready > 0;
 }
 
 QString outputOf(const FakeEncoder::Start& start)
@@ -565,10 +585,8 @@ void TestConversionRun::cancelAfterTheEncoderEnded()
     f.list({f.input(QStringLiteral("a.avi"))});
     f.run([&](int) {
         // The encoder finishes its work before the click reaches the window.
-        auto watch = Platform::openProcess(currentRun(f.form)->State().EncoderProcess);
         f.releaseEncoder();
-        QCOMPARE(Platform::waitForProcess(watch, 10000), Platform::WaitResult::Ended);
-        Platform::closeProcess(watch);
+        QVERIFY(blockUntilEnded(currentRun(f.form)->State().EncoderProcess, 10000));
         QTest::mouseClick(progressWindow()->Button1, Qt::LeftButton);
         QCOMPARE(currentRun(f.form)->CancelMark(), cmCancelFailed);
     });

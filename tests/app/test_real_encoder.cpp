@@ -2,24 +2,9 @@
 // 80x60 preview still and the 160x120 thumbnail.
 #include "command_lines.h"
 #include "media.h"
-#include "process.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
-
-namespace {
-
-bool runEncoder(const QStringList& arguments, const QString& workingDirectory)
-{
-    auto process = Platform::startProcess(encoder(), arguments, workingDirectory);
-    if (!process.valid())
-        return false;
-    const bool ended = Platform::waitForProcess(process, 120000) == Platform::WaitResult::Ended;
-    Platform::closeProcess(process);
-    return ended;
-}
-
-} // namespace
 
 class TestRealEncoder : public QObject
 {
@@ -99,8 +84,10 @@ void TestRealEncoder::encodes()
     values.SizePosition = size;
     values.SampleRatePosition = sampleRate;
     values.TwoPass = twoPass;
-    for (int pass = 1; pass <= (twoPass ? 2 : 1); ++pass)
-        QVERIFY(runEncoder(MakeEncoderCommand(pass, values).arguments, saveFolder.path()));
+    for (int pass = 1; pass <= (twoPass ? 2 : 1); ++pass) {
+        const QString failure = runAsChild(encoder(), MakeEncoderCommand(pass, values).arguments, saveFolder.path());
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
 
     QCOMPARE(QFileInfo(values.OutputFile).fileName(), QString::fromUtf8("旅行 $(x).") + extension.toLower());
     const ProbedMedia probed = probeMedia(values.OutputFile);
@@ -120,13 +107,17 @@ void TestRealEncoder::previewAndThumbnail()
     const QString still = programFolder.filePath(QStringLiteral("_thumb.jpg"));
     const QString thumbnail = ThumbnailFile(output);
 
-    // Started as the run starts them: detached, looked for later.
-    QVERIFY(Platform::startDetached(encoder(), MakePreviewCommand(m_clip, programFolder.path()).arguments));
-    QVERIFY(Platform::startDetached(encoder(), MakeThumbnailCommand(m_clip, 3, output).arguments));
+    // Started as the run starts them: children of the run, in its work folder.
+    QTemporaryDir workFolder;
+    for (const QStringList& arguments : {MakePreviewCommand(m_clip, programFolder.path()).arguments,
+                                         MakeThumbnailCommand(m_clip, 3, output).arguments}) {
+        const QString failure = runAsChild(encoder(), arguments, workFolder.path());
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
     for (const auto& [file, size] :
          {std::pair{still, QStringLiteral("80x60")}, std::pair{thumbnail, QStringLiteral("160x120")}}) {
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(file).size() > 0 && !probeMedia(file).video.isEmpty(), 30000);
         const ProbedMedia picture = probeMedia(file);
+        QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
         QCOMPARE(picture.video.value(QStringLiteral("codec_name")).toString(), QStringLiteral("mjpeg"));
         QCOMPARE(picture.size(), size);
     }

@@ -1,6 +1,6 @@
 // A program that starts a child the way the run does, writes the child's id to a file and
 // waits: until it is killed, or until its standard input closes, when it exits without ending
-// the child itself.
+// the child itself (nor destroying its object).
 #include "process.h"
 
 #include <QCoreApplication>
@@ -8,31 +8,23 @@
 #include <QString>
 
 #include <cstdlib>
-#include <cstring>
 #include <unistd.h>
 
 int main(int argc, char** argv)
 {
-    if (argc < 5)
+    if (argc < 4)
         return 2;
     QCoreApplication application(argc, argv);
-    const QString program = QString::fromLocal8Bit(argv[2]);
-    const QStringList arguments{QString::fromLocal8Bit(argv[3])};
-    qint64 id = 0;
-    if (std::strcmp(argv[1], "child") == 0) {
-        // Never destroyed: only the program's end may take the child with it.
-        auto* child = new Platform::ChildProcess;
-        if (child->start(program, arguments, QString(), Platform::ChildProcess::ErrorOutput::Read))
-            id = child->processId();
-    } else {
-        id = Platform::startProcess(program, arguments).processId;
-    }
-    if (id <= 0)
+    const QString program = QString::fromLocal8Bit(argv[1]);
+    const QStringList arguments{QString::fromLocal8Bit(argv[2])};
+    // Never destroyed: only the program's end may take the child with it.
+    auto* child = new Platform::ChildProcess;
+    if (!child->start(program, arguments, QString(), Platform::ChildProcess::ErrorOutput::Read))
         return 1;
-    QFile file(QString::fromLocal8Bit(argv[4]));
+    QFile file(QString::fromLocal8Bit(argv[3]));
     if (!file.open(QIODevice::WriteOnly))
         return 1;
-    file.write(QByteArray::number(id));
+    file.write(QByteArray::number(child->processId()));
     file.close();
     char buffer[64];
     while (::read(STDIN_FILENO, buffer, sizeof buffer) > 0) {

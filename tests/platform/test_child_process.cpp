@@ -1,7 +1,10 @@
+#include "file_names.h"
 #include "process.h"
 #include "process_probes.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -55,6 +58,7 @@ class TestChildProcess : public QObject
 {
     Q_OBJECT
 private slots:
+    void argumentsAndFolderArriveAsGiven();
     void errorOutputArrivesWholeBeforeTheEnd_data();
     void errorOutputArrivesWholeBeforeTheEnd();
     void lastWordsComeBeforeTheEnd();
@@ -63,11 +67,54 @@ private slots:
     void standardStreams();
     void killEndsTheChild_data();
     void killEndsTheChild();
+    void cancelByIdTouchesOnlyRunningChildren_data();
+    void cancelByIdTouchesOnlyRunningChildren();
     void waitServesTheEventLoopAndEndsWithTheChild();
     void waitsNest();
     void stuckChildEndsWithItsObject();
+    void childDiesWithTheProgram_data();
+    void childDiesWithTheProgram();
+    void startFailures_data();
     void startFailures();
+    void oneChildPerObject();
 };
+
+// Each argument reaches the child as the exact bytes it stands for: no shell splits, expands or
+// runs anything, and a name that is not UTF-8 keeps its bytes. The child starts in the folder.
+void TestChildProcess::argumentsAndFolderArriveAsGiven()
+{
+    QTemporaryDir dir;
+    const QString script = dir.filePath(QStringLiteral("args"));
+    writeScript(script, "for a; do printf '%s\\0' \"$a\"; done > \"$0.out\"\npwd > \"$0.pwd\"\n");
+    const QString folder = dir.filePath(QString::fromUtf8("work \"作業\" $(x)"));
+    QVERIFY(QDir().mkpath(folder));
+    const QList<QByteArray> bytes{"-i",
+                                  "/home/u/my clips/\"quoted\" name.avi",
+                                  "$(touch " + QFile::encodeName(dir.path()) + "/injected)",
+                                  "`touch " + QFile::encodeName(dir.path()) + "/injected`; rm -rf x",
+                                  "line\nbreak",
+                                  "",
+                                  "/\xe5\x8b\x95\xe7\x94\xbb/\xe6\x97\x85\xe8\xa1\x8c.avi",
+                                  "/clips/\x93\xae\x89\xe6.avi"};
+    QStringList arguments;
+    QByteArray expected;
+    for (const QByteArray& argument : bytes) {
+        arguments << Platform::decodeFileName(argument);
+        expected += argument + '\0';
+    }
+    ChildProcess child;
+    QVERIFY(child.start(script, arguments, folder));
+    QVERIFY(Platform::waitFor(child, kGuard));
+    QVERIFY(child.exitStatus().succeeded());
+
+    QFile out(script + QStringLiteral(".out"));
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    QCOMPARE(out.readAll(), expected);
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("injected"))));
+    QFile pwd(script + QStringLiteral(".pwd"));
+    QVERIFY(pwd.open(QIODevice::ReadOnly));
+    QCOMPARE(QFile::decodeName(pwd.readAll().trimmed()), QFileInfo(folder).canonicalFilePath());
+}
 
 // However the child ends and whatever it wrote, `finished` comes once, reaped, after every byte.
 void TestChildProcess::errorOutputArrivesWholeBeforeTheEnd_data()
@@ -203,6 +250,72 @@ void TestChildProcess::killEndsTheChild()
     QVERIFY(!childrenOfThisProcess().contains(QString::number(id)));
 }
 
+// The cancel knows only an id. It signals nothing unless the id is a running child of this
+// program: not an ended child waiting to be reaped (that would report a cancel of finished work
+// and take its exit status), not a process the child left behind, not an id that only shares its
+// low bits with a child's.
+void TestChildProcess::cancelByIdTouchesOnlyRunningChildren_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("no id") << "zero";
+    QTest::newRow("a negative id") << "negative";
+    QTest::newRow("an id past the range of ids") << "wide";
+    QTest::newRow("a child that has ended, not reaped") << "ended";
+    QTest::newRow("a process that is not our child") << "grandchild";
+}
+
+void TestChildProcess::cancelByIdTouchesOnlyRunningChildren()
+{
+    QFETCH(QString, target);
+    QTemporaryDir dir;
+    const QString idFile = dir.filePath(QStringLiteral("grandchild"));
+    qint64 grandchild = 0;
+    const auto cleanup = qScopeGuard([&] {
+        if (grandchild > 0)
+            ::kill(pid_t(grandchild), SIGKILL);
+    });
+    ChildProcess child;
+    QString script = QStringLiteral("sleep 300");
+    if (target == QLatin1String("ended"))
+        script = QStringLiteral("exit 4");
+    else if (target == QLatin1String("grandchild"))
+        script = QStringLiteral("sleep 300 & echo $! > \"$0\"; wait");
+    QVERIFY(child.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script, idFile}));
+    const qint64 childId = child.processId();
+
+    qint64 id = childId;
+    if (target == QLatin1String("zero"))
+        id = 0;
+    else if (target == QLatin1String("negative"))
+        id = -1;
+    else if (target == QLatin1String("wide"))
+        id = childId + (qint64(1) << 32);
+    if (target == QLatin1String("ended")) {
+        siginfo_t info;
+        QCOMPARE(::waitid(P_PID, id_t(childId), &info, WEXITED | WNOWAIT), 0);
+    }
+    if (target == QLatin1String("grandchild")) {
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(idFile).size() > 0, kGuard);
+        QFile file(idFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        grandchild = file.readAll().trimmed().toLongLong();
+        QVERIFY(grandchild > 0);
+        id = grandchild;
+    }
+
+    QVERIFY(!Platform::terminateProcessById(id));
+    if (target == QLatin1String("ended")) {
+        QVERIFY(Platform::waitFor(child, kGuard));
+        QCOMPARE(int(child.exitStatus().kind), int(ExitStatus::Kind::Exited));
+        QCOMPARE(child.exitStatus().code, 4);
+        return;
+    }
+    QVERIFY(child.isRunning());
+    QVERIFY(isRunning(childId));
+    if (grandchild > 0)
+        QVERIFY(isRunning(grandchild));
+}
+
 // While the wait lasts, the test's own timer ticks; the wait returns as soon as the child has
 // ended, long before its limit.
 void TestChildProcess::waitServesTheEventLoopAndEndsWithTheChild()
@@ -277,18 +390,80 @@ void TestChildProcess::stuckChildEndsWithItsObject()
     QVERIFY(!childrenOfThisProcess().contains(QString::number(id)));
 }
 
+// A program that ends, killed or by itself, ends its children too, even a child object it never
+// destroyed.
+void TestChildProcess::childDiesWithTheProgram_data()
+{
+    QTest::addColumn<bool>("killed");
+    QTest::newRow("program killed") << true;
+    QTest::newRow("program exits") << false;
+}
+
+void TestChildProcess::childDiesWithTheProgram()
+{
+    QFETCH(bool, killed);
+    QTemporaryDir dir;
+    const QString idFile = dir.filePath(QStringLiteral("child"));
+    QProcess starter;
+    starter.start(QStringLiteral(KAVETTA_PROCESS_STARTER),
+                  {QStringLiteral("/bin/sleep"), QStringLiteral("300"), idFile});
+    QVERIFY(starter.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(idFile).size() > 0, kGuard);
+    QFile file(idFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const qint64 child = file.readAll().toLongLong();
+    QVERIFY(child > 0);
+    QVERIFY(isRunning(child));
+    if (killed)
+        starter.kill();
+    else
+        starter.closeWriteChannel();
+    QVERIFY(starter.waitForFinished());
+    if (!killed)
+        QCOMPARE(starter.exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!isRunning(child), kGuard);
+}
+
+// A program that cannot be started: nothing runs and nothing is emitted.
+void TestChildProcess::startFailures_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("missing program") << "missing";
+    QTest::newRow("not executable") << "plain";
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("an argument no argument vector can carry") << "nul";
+}
+
 void TestChildProcess::startFailures()
 {
+    QFETCH(QString, kind);
     QTemporaryDir dir;
-    ChildProcess missing;
-    QSignalSpy finished(&missing, &ChildProcess::finished);
-    QVERIFY(!missing.start(dir.filePath(QStringLiteral("ffmpeg")), {}, QString(), ChildProcess::ErrorOutput::Read));
-    QVERIFY(!missing.isRunning());
-    QVERIFY(!missing.kill());
-    QVERIFY(Platform::waitFor(missing, kGuard)); // nothing to wait for
+    QString program = dir.filePath(QStringLiteral("ffmpeg"));
+    QStringList arguments{QStringLiteral("-i"), QStringLiteral("x")};
+    if (kind == QLatin1String("plain")) {
+        QFile file(program);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n");
+    } else if (kind == QLatin1String("folder")) {
+        program = dir.path();
+    } else if (kind == QLatin1String("nul")) {
+        program = QStringLiteral("/bin/echo");
+        arguments << QString::fromUtf8("a\0b", 3);
+    }
+    const QStringList before = childrenOfThisProcess();
+    ChildProcess child;
+    QSignalSpy finished(&child, &ChildProcess::finished);
+    QVERIFY(!child.start(program, arguments, QString(), ChildProcess::ErrorOutput::Read));
+    QVERIFY(!child.isRunning());
+    QCOMPARE(child.processId(), 0);
+    QVERIFY(!child.kill());
+    QVERIFY(Platform::waitFor(child, kGuard)); // nothing to wait for
     QCOMPARE(finished.count(), 0);
+    QCOMPARE(childrenOfThisProcess(), before); // a child that could not exec was reaped
+}
 
-    // One child per object.
+void TestChildProcess::oneChildPerObject()
+{
     ChildProcess once;
     QVERIFY(once.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exit 0")}));
     QVERIFY(!once.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exit 0")}));

@@ -28,6 +28,21 @@ QString runToEnd(const QString& program, const QStringList& arguments, QByteArra
     return QString();
 }
 
+QString runAsChild(const QString& program, const QStringList& arguments, const QString& workingDirectory)
+{
+    Platform::ChildProcess child;
+    QByteArray errors;
+    QObject::connect(&child, &Platform::ChildProcess::errorOutput, &child,
+                     [&errors](const QByteArray& bytes) { errors += bytes; });
+    if (!child.start(program, arguments, workingDirectory, Platform::ChildProcess::ErrorOutput::Read))
+        return program + QStringLiteral(" could not be started");
+    if (!Platform::waitFor(child, 180000))
+        return program + QStringLiteral(" did not finish"); // killed with its object
+    if (!child.exitStatus().succeeded())
+        return program + QStringLiteral(": ") + QString::fromLocal8Bit(errors).right(600);
+    return QString();
+}
+
 QString makeTestClip(const QString& path, int seconds, int frameRate, int sampleRate)
 {
     return runToEnd(QStringLiteral("ffmpeg"),
