@@ -116,7 +116,7 @@ public:
     {
         QFile started(hold + QStringLiteral(".started"));
         const TConversionRun* run = currentRun(form);
-        if (!run || !run->State().EncoderProcess != 0 || !started.open(QIODevice::ReadOnly))
+        if (!run || run->State().EncoderProcess == 0 || !started.open(QIODevice::ReadOnly))
             return 0;
         const qint64 id = started.readAll().trimmed().toLongLong();
         return id == run->State().EncoderProcess ? id : 0;

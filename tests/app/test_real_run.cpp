@@ -84,7 +84,7 @@ void TestRealRun::converts()
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         const TConversionRun* run = currentRun(form);
-        if (!progressWindow() || !run || !run->State().EncoderProcess != 0)
+        if (!progressWindow() || !run || run->State().EncoderProcess == 0)
             return;
         const TRunState& state = run->State();
         ++waits;
