@@ -58,6 +58,28 @@ TConversionJob smallJob(const QStringList& inputs, const QString& saveFolder, co
     return job;
 }
 
+// A main window on a program folder of its own, ready to convert the rows with the real ffmpeg
+// into a save folder of its own.
+struct WindowRun
+{
+    WindowRun(const QStringList& rows, bool twoPass, bool thumbnail) : form(program.programFile())
+    {
+        readyToRun(form, program, save.path());
+        form.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->setChecked(twoPass);
+        form.findChild<QCheckBox*>(QStringLiteral("CheckBox2"))->setChecked(thumbnail);
+        form.findChild<TListBox*>(QStringLiteral("ListBox1"))->addItems(rows);
+        startButton()->setEnabled(true);
+        form.show();
+    }
+    TPCVFadeButton* startButton() const { return form.findChild<TPCVFadeButton*>(QStringLiteral("Button10")); }
+
+    ProgramFolder program{ProgramFolder::WithProfile{}};
+    TMainForm1 form;
+    QTemporaryDir save;
+    ModalBoxRecorder boxes;
+    BeepCounter beeps;
+};
+
 bool setMode(const QString& path, mode_t mode)
 {
     return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
@@ -95,21 +117,13 @@ void TestRealRun::converts_data()
 void TestRealRun::converts()
 {
     QFETCH(bool, twoPass);
-    ProgramFolder program{ProgramFolder::WithProfile{}};
-    TMainForm1 form(program.programFile());
-    QTemporaryDir save;
-    ModalBoxRecorder boxes;
-    BeepCounter beeps;
-    readyToRun(form, program, save.path());
-    form.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->setChecked(twoPass);
-    form.findChild<QCheckBox*>(QStringLiteral("CheckBox2"))->setChecked(true);
-    auto* list = form.findChild<TListBox*>(QStringLiteral("ListBox1"));
-    list->addItems(m_inputs);
+    QStringList rows = m_inputs;
     if (!twoPass)
-        list->addItems({m_clips.filePath(QStringLiteral("text.avi")), m_clips.filePath(QStringLiteral("damaged.avi"))});
-    auto* start = form.findChild<TPCVFadeButton*>(QStringLiteral("Button10"));
-    start->setEnabled(true);
-    form.show();
+        rows << m_clips.filePath(QStringLiteral("text.avi")) << m_clips.filePath(QStringLiteral("damaged.avi"));
+    WindowRun w(rows, twoPass, true);
+    const TMainForm1& form = w.form;
+    const QTemporaryDir& save = w.save;
+    const ModalBoxRecorder& boxes = w.boxes;
 
     // What the progress window shows while each encoder works.
     int stills = 0;
@@ -129,7 +143,7 @@ void TestRealRun::converts()
             thumbnailsDuringPass1 << state.OutputFile;
     });
     watch.start(20);
-    QTest::mouseClick(start, Qt::LeftButton);
+    QTest::mouseClick(w.startButton(), Qt::LeftButton);
     watch.stop();
 
     QVERIFY(waits > 0);
@@ -146,7 +160,7 @@ void TestRealRun::converts()
         QTRY_VERIFY_WITH_TIMEOUT(probeMedia(ThumbnailFile(output)).size() == QStringLiteral("160x120"), 20000);
     }
     // The still was shown and deleted; two-pass logs stayed in the run's own folder.
-    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(program.filePath(QStringLiteral("_thumb.jpg"))), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(w.program.filePath(QStringLiteral("_thumb.jpg"))), 5000);
     QVERIFY(QDir(save.path()).entryList(QStringList{QStringLiteral("*.log*")}, QDir::Files).isEmpty());
     if (!twoPass) {
         // The rejected input is named at the end; the good ones and every input are untouched.
@@ -206,19 +220,10 @@ void TestRealRun::damagedClipNamedWithTheEncodersReason()
     const QString good = m_clips.filePath(QStringLiteral("good clip.avi"));
     QVERIFY(QFile::copy(m_inputs[0], good));
 
-    ProgramFolder program{ProgramFolder::WithProfile{}};
-    TMainForm1 form(program.programFile());
-    QTemporaryDir save;
-    ModalBoxRecorder boxes;
-    BeepCounter beeps;
-    readyToRun(form, program, save.path());
-    form.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->setChecked(true);
-    form.findChild<QCheckBox*>(QStringLiteral("CheckBox2"))->setChecked(false);
-    form.findChild<TListBox*>(QStringLiteral("ListBox1"))->addItems({damaged, good});
-    auto* start = form.findChild<TPCVFadeButton*>(QStringLiteral("Button10"));
-    start->setEnabled(true);
-    form.show();
-    QTest::mouseClick(start, Qt::LeftButton);
+    WindowRun w({damaged, good}, true, false);
+    QTest::mouseClick(w.startButton(), Qt::LeftButton);
+    const QTemporaryDir& save = w.save;
+    const ModalBoxRecorder& boxes = w.boxes;
 
     const ProbedMedia probed = probeMedia(save.filePath(QStringLiteral("good clip.mp4")));
     QVERIFY2(probed.error.isEmpty(), qPrintable(probed.error));
