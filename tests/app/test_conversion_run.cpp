@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
 
@@ -188,6 +189,8 @@ private slots:
     void collisionsAreNumbered();
     void outputNeverOverwritesAnotherInput();
     void outputThatIsItsInputIsNotEncoded();
+    void relativeSaveFolderIsTheCurrentFolders_data();
+    void relativeSaveFolderIsTheCurrentFolders();
     void closeDuringRun();
     void badInput_data();
     void badInput();
@@ -726,6 +729,45 @@ void TestConversionRun::outputNeverOverwritesAnotherInput()
     for (const auto& start : f.encoder.encoderStarts())
         outputs << QFileInfo(outputOf(start)).fileName();
     QCOMPARE(outputs, QStringList({"movie (2).mp4"}));
+}
+
+void TestConversionRun::relativeSaveFolderIsTheCurrentFolders_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("plain") << "out/sub";
+    QTest::newRow("from . with a trailing separator") << "./out/sub/";
+    QTest::newRow("through ..") << "out/other/../sub";
+}
+
+void TestConversionRun::relativeSaveFolderIsTheCurrentFolders()
+{
+    // The encoder works in the run's own folder; a relative save folder still means the one
+    // below the program's current folder.
+    QFETCH(QString, typed);
+    RunFixture f;
+    QTemporaryDir current;
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(current.path()));
+    const auto restore = qScopeGuard([&] { QDir::setCurrent(before); });
+    const QString expected = QDir(QDir::currentPath()).filePath(QStringLiteral("out/sub"));
+    f.holdEncoders();
+    qputenv("KFAKE_BYTES", "10");
+    f.setSaveFolder(typed);
+    f.list({f.input(QStringLiteral("a.avi"))});
+    QString workFolder;
+    QStringList inWorkFolder{QStringLiteral("(not looked at)")};
+    f.run([&](int) {
+        // The encoder has written its output and holds.
+        workFolder = f.encoder.encoderStarts().value(0).workingDirectory;
+        inWorkFolder =
+            QDir(workFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    });
+    QVERIFY(!workFolder.isEmpty() && !workFolder.startsWith(expected));
+    QCOMPARE(inWorkFolder, QStringList());
+    QCOMPARE(outputOf(f.encoder.encoderStarts().value(0)), expected + QStringLiteral("/a.mp4"));
+    QCOMPARE(sizeOf(expected + QStringLiteral("/a.mp4")), 10);
+    QCOMPARE(f.form.findChild<TLMDBrowseEdit*>(QStringLiteral("C1_03"))->Text(), expected);
+    QVERIFY(f.boxes.texts().isEmpty());
 }
 
 void TestConversionRun::closeDuringRun()

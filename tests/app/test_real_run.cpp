@@ -2,12 +2,14 @@
 #include "command_lines.h"
 #include "conversion_run.h"
 #include "fade_button.h"
+#include "file_bytes.h"
 #include "main_form.h"
 #include "main_window.h"
 #include "media.h"
 #include "program_folder.h"
 #include "progress_form.h"
 #include "recorders.h"
+#include "run_log.h"
 #include "standard_controls.h"
 #include "test_main.h"
 
@@ -17,6 +19,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 class TestRealRun : public QObject
 {
     Q_OBJECT
@@ -25,11 +29,63 @@ private slots:
     void converts_data();
     void converts();
     void jobWithoutWindow();
+    void damagedClipNamedWithTheEncodersReason();
+    void readOnlySaveFolderNamedAsTheReason();
 
 private:
     QTemporaryDir m_clips;
     QStringList m_inputs;
 };
+
+namespace {
+
+// A small mp4 job for the run alone, without a window.
+TConversionJob smallJob(const QStringList& inputs, const QString& saveFolder, const QString& applicationDirectory,
+                        const QString& stillFolder)
+{
+    TConversionJob job;
+    job.InputFiles = inputs;
+    job.SaveFolder = saveFolder;
+    job.Preset = TPreset::fromLine(QStringLiteral("\"Small\",MP4,640x480,LIBX264,15fps,300kbps,aac,24000Hz,64kbps"));
+    job.VideoCodec = QStringLiteral("LIBX264");
+    job.FrameRate = 15;
+    job.VideoBitRate = 300;
+    job.AudioBitRate = 64;
+    job.SizePosition = 0;
+    job.SampleRatePosition = 2;
+    job.ApplicationDirectory = applicationDirectory;
+    job.StillFolder = stillFolder;
+    return job;
+}
+
+// A main window on a program folder of its own, ready to convert the rows with the real ffmpeg
+// into a save folder of its own.
+struct WindowRun
+{
+    WindowRun(const QStringList& rows, bool twoPass, bool thumbnail) : form(program.programFile())
+    {
+        readyToRun(form, program, save.path());
+        form.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->setChecked(twoPass);
+        form.findChild<QCheckBox*>(QStringLiteral("CheckBox2"))->setChecked(thumbnail);
+        form.findChild<TListBox*>(QStringLiteral("ListBox1"))->addItems(rows);
+        startButton()->setEnabled(true);
+        form.show();
+    }
+    TPCVFadeButton* startButton() const { return form.findChild<TPCVFadeButton*>(QStringLiteral("Button10")); }
+
+    ProgramFolder program{ProgramFolder::WithProfile{}};
+    TMainForm1 form;
+    QTemporaryDir save;
+    ModalBoxRecorder boxes;
+    BeepCounter beeps;
+};
+
+bool setMode(const QString& path, mode_t mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+} // namespace
 
 void TestRealRun::initTestCase()
 {
@@ -61,21 +117,13 @@ void TestRealRun::converts_data()
 void TestRealRun::converts()
 {
     QFETCH(bool, twoPass);
-    ProgramFolder program{ProgramFolder::WithProfile{}};
-    TMainForm1 form(program.programFile());
-    QTemporaryDir save;
-    ModalBoxRecorder boxes;
-    BeepCounter beeps;
-    readyToRun(form, program, save.path());
-    form.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->setChecked(twoPass);
-    form.findChild<QCheckBox*>(QStringLiteral("CheckBox2"))->setChecked(true);
-    auto* list = form.findChild<TListBox*>(QStringLiteral("ListBox1"));
-    list->addItems(m_inputs);
+    QStringList rows = m_inputs;
     if (!twoPass)
-        list->addItems({m_clips.filePath(QStringLiteral("text.avi")), m_clips.filePath(QStringLiteral("damaged.avi"))});
-    auto* start = form.findChild<TPCVFadeButton*>(QStringLiteral("Button10"));
-    start->setEnabled(true);
-    form.show();
+        rows << m_clips.filePath(QStringLiteral("text.avi")) << m_clips.filePath(QStringLiteral("damaged.avi"));
+    WindowRun w(rows, twoPass, true);
+    const TMainForm1& form = w.form;
+    const QTemporaryDir& save = w.save;
+    const ModalBoxRecorder& boxes = w.boxes;
 
     // What the progress window shows while each encoder works.
     int stills = 0;
@@ -95,7 +143,7 @@ void TestRealRun::converts()
             thumbnailsDuringPass1 << state.OutputFile;
     });
     watch.start(20);
-    QTest::mouseClick(start, Qt::LeftButton);
+    QTest::mouseClick(w.startButton(), Qt::LeftButton);
     watch.stop();
 
     QVERIFY(waits > 0);
@@ -112,7 +160,7 @@ void TestRealRun::converts()
         QTRY_VERIFY_WITH_TIMEOUT(probeMedia(ThumbnailFile(output)).size() == QStringLiteral("160x120"), 20000);
     }
     // The still was shown and deleted; two-pass logs stayed in the run's own folder.
-    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(program.filePath(QStringLiteral("_thumb.jpg"))), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(w.program.filePath(QStringLiteral("_thumb.jpg"))), 5000);
     QVERIFY(QDir(save.path()).entryList(QStringList{QStringLiteral("*.log*")}, QDir::Files).isEmpty());
     if (!twoPass) {
         // The rejected input is named at the end; the good ones and every input are untouched.
@@ -131,18 +179,8 @@ void TestRealRun::jobWithoutWindow()
     ProgramFolder program{ProgramFolder::WithProfile{}};
     QTemporaryDir save;
     QTemporaryDir still;
-    TConversionJob job;
-    job.InputFiles = {m_inputs[0], m_clips.filePath(QStringLiteral("text.avi")), m_inputs[1]};
-    job.SaveFolder = save.filePath(QStringLiteral("out"));
-    job.Preset = TPreset::fromLine(QStringLiteral("\"Small\",MP4,640x480,LIBX264,15fps,300kbps,aac,24000Hz,64kbps"));
-    job.VideoCodec = QStringLiteral("LIBX264");
-    job.FrameRate = 15;
-    job.VideoBitRate = 300;
-    job.AudioBitRate = 64;
-    job.SizePosition = 0;
-    job.SampleRatePosition = 2;
-    job.ApplicationDirectory = program.path();
-    job.StillFolder = still.path();
+    const TConversionJob job = smallJob({m_inputs[0], m_clips.filePath(QStringLiteral("text.avi")), m_inputs[1]},
+                                        save.filePath(QStringLiteral("out")), program.path(), still.path());
 
     TConversionRun run(job);
     QSignalSpy passes(&run, &TConversionRun::passStarted);
@@ -168,6 +206,93 @@ void TestRealRun::jobWithoutWindow()
     QCOMPARE(probed.size(), QStringLiteral("640x480"));
     QCOMPARE(probed.audio.value(QStringLiteral("sample_rate")).toString(), QStringLiteral("24000"));
     QVERIFY(!progressWindow());
+}
+
+void TestRealRun::damagedClipNamedWithTheEncodersReason()
+{
+    // The first 20 kB of a clip whose index comes at its end, beside a good clip whose name needs
+    // quoting in the log; both in one two-pass run.
+    const QString whole = m_clips.filePath(QStringLiteral("whole.mov"));
+    const QString failure = makeTestClip(whole, 3);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    const QString damaged = m_clips.filePath(QStringLiteral("damaged.mov"));
+    writeFile(damaged, readBack(whole).left(20 * 1024));
+    const QString good = m_clips.filePath(QStringLiteral("good clip.avi"));
+    QVERIFY(QFile::copy(m_inputs[0], good));
+
+    WindowRun w({damaged, good}, true, false);
+    QTest::mouseClick(w.startButton(), Qt::LeftButton);
+    const QTemporaryDir& save = w.save;
+    const ModalBoxRecorder& boxes = w.boxes;
+
+    const ProbedMedia probed = probeMedia(save.filePath(QStringLiteral("good clip.mp4")));
+    QVERIFY2(probed.error.isEmpty(), qPrintable(probed.error));
+    QCOMPARE(probed.video.value(QStringLiteral("codec_name")).toString(), QStringLiteral("h264"));
+
+    // The end message names the damaged clip alone, with what ffmpeg said about it.
+    QCOMPARE(boxes.texts().size(), 1);
+    // Its lines: the heading, the one file, where the log is.
+    const QStringList message = boxes.texts().first().split(QLatin1Char('\n'));
+    QCOMPARE(message.size(), 3);
+    const QString prefix = QStringLiteral("damaged.mov: ");
+    QVERIFY2(message[1].startsWith(prefix), qPrintable(message[1]));
+    const QString reason = message[1].mid(prefix.size());
+    QVERIFY2(reason.contains(QStringLiteral("Invalid data found when processing input")), qPrintable(reason));
+
+    // The log holds both passes of the good clip as shell lines, and the damaged clip's reason.
+    const QString log = QString::fromUtf8(readBack(RunLog().path()));
+    const QString command = QString::fromUtf8("コマンド: ");
+    QStringList goodCommands;
+    for (const QString& line : log.split(QLatin1Char('\n'))) {
+        if (line.startsWith(command) && line.contains(QStringLiteral(" -i '") + good + QStringLiteral("' ")))
+            goodCommands << line;
+    }
+    QCOMPARE(goodCommands.size(), 2);
+    QVERIFY2(goodCommands[0].contains(QStringLiteral(" -pass 1 ")), qPrintable(goodCommands[0]));
+    QVERIFY2(goodCommands[1].contains(QStringLiteral(" -pass 2 ")), qPrintable(goodCommands[1]));
+    QVERIFY2(goodCommands[1].endsWith(QStringLiteral(" '") + save.filePath(QStringLiteral("good clip.mp4")) +
+                                      QLatin1Char('\'')),
+             qPrintable(goodCommands[1]));
+    QVERIFY2(log.contains(reason), qPrintable(log));
+    QVERIFY2(log.contains(QStringLiteral("moov atom not found")), qPrintable(log));
+}
+
+void TestRealRun::readOnlySaveFolderNamedAsTheReason()
+{
+    // Root writes into any folder, so the encoder runs as an ordinary user: a stand-in in the
+    // application directory, which the run looks in first, hands every command to ffmpeg as
+    // nobody.
+    if (!runToEnd(QStringLiteral("setpriv"), {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                                              QStringLiteral("--clear-groups"), QStringLiteral("true")})
+             .isEmpty())
+        QSKIP("setpriv cannot run a program as nobody here (not root, or no such user): a read-only folder "
+              "cannot be shown to a process that ignores permissions");
+    QTemporaryDir application;
+    const QString wrapper = application.filePath(QStringLiteral("ffmpeg"));
+    writeFile(wrapper, "#!/bin/sh\nexec setpriv --reuid=nobody --regid=nogroup --clear-groups '" +
+                           QFile::encodeName(encoder()) + "' \"$@\"\n");
+    QVERIFY(setMode(wrapper, 0755));
+
+    // What nobody must reach: the input and the still folder; the save folder it may only read.
+    QTemporaryDir shared;
+    QVERIFY(setMode(shared.path(), 0755));
+    const QString input = shared.filePath(QStringLiteral("clip.avi"));
+    QVERIFY(QFile::copy(m_inputs[0], input));
+    QVERIFY(setMode(input, 0644));
+    const QString still = shared.filePath(QStringLiteral("still"));
+    const QString save = shared.filePath(QStringLiteral("save"));
+    QVERIFY(QDir().mkdir(still) && QDir().mkdir(save));
+    QVERIFY(setMode(still, 0777));
+    QVERIFY(setMode(save, 0555));
+
+    TConversionRun run(smallJob({input}, save, application.path(), still));
+    const TRunReport& report = run.Execute();
+
+    QCOMPARE(report.failures().size(), 1);
+    const QString reason = report.failures().first().reason;
+    QVERIFY2(reason.contains(QStringLiteral("Permission denied")) && reason.contains(QStringLiteral("clip.mp4")),
+             qPrintable(reason));
+    QVERIFY(QDir(save).isEmpty());
 }
 
 KAVETTA_TEST_MAIN(TestRealRun)
