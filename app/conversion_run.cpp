@@ -293,6 +293,10 @@ TConversionRun::PassEnd TConversionRun::convertPass(int index, int pass, QString
     }
     if (!exit.succeeded()) {
         reason = failureReason(errorText.reasonLine(), exit);
+        // The end message names the file already; ffmpeg's own line often starts with it again.
+        const QString ownPrefix = state.InputFile + QStringLiteral(": ");
+        if (reason.startsWith(ownPrefix) && reason.size() > ownPrefix.size())
+            reason = reason.mid(ownPrefix.size());
         takeBackThumbnail();
         return PassEnd::Failed;
     }

@@ -237,7 +237,8 @@ void TestRealRun::damagedClipNamedWithTheEncodersReason()
     const QString prefix = QStringLiteral("damaged.mov: ");
     QVERIFY2(message[1].startsWith(prefix), qPrintable(message[1]));
     const QString reason = message[1].mid(prefix.size());
-    QVERIFY2(reason.contains(QStringLiteral("Invalid data found when processing input")), qPrintable(reason));
+    // ffmpeg's line began with the input's path, which the name before it already gives.
+    QCOMPARE(reason, QStringLiteral("Invalid data found when processing input"));
 
     // The log holds both passes of the good clip as shell lines, and the damaged clip's reason.
     const QString log = QString::fromUtf8(readBack(RunLog().path()));
