@@ -43,8 +43,6 @@ public:
     // Converts straight onto a medium: the last drive whose top folder holds VIDEO becomes
     // the save folder.
     void Button11Click();
-    // Whether a conversion run is going on.
-    bool Running() const { return m_run != nullptr; }
     // A close signal of the system (SIGTERM and its kind): the window closes as with "×"; a run
     // going on stops first and its log says why.
     void closeBySignal(int signalNumber);

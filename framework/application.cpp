@@ -48,11 +48,6 @@ bool runHandler(const std::function<void()>& handler)
     return false;
 }
 
-void processMessages()
-{
-    QCoreApplication::processEvents();
-}
-
 void release(QObject* object)
 {
     if (object)

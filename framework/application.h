@@ -28,9 +28,6 @@ void handleException(const std::exception& error);
 // false, so the caller can skip what follows the handler.
 bool runHandler(const std::function<void()>& handler);
 
-// Lets the framework process the messages that are waiting (the run's wait uses this).
-void processMessages();
-
 // Frees a window the next time the message loop runs.
 void release(QObject* object);
 

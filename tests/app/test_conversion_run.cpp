@@ -779,7 +779,7 @@ void TestConversionRun::closeDuringRun()
     bool stillThere = false;
     f.run([&](int) {
         f.form.close(); // as the window manager would ask
-        stillThere = f.form.isVisible() && f.form.Running();
+        stillThere = f.form.isVisible() && currentRun(f.form);
     });
     QVERIFY(stillThere);
     QCOMPARE(f.encoder.encoderStarts().size(), 1); // cancelled, and nothing further started

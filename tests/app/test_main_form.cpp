@@ -1,4 +1,5 @@
 #include "browse_edit.h"
+#include "conversion_run.h"
 #include "digit_bar.h"
 #include "exceptions.h"
 #include "fade_button.h"
@@ -122,7 +123,7 @@ void TestMainForm::window()
     QCOMPARE(MainWindowGeometry::kDefaultPosition, form.pos());
     QCOMPARE(form.ApplicationDirectory(), m_folder.path());
     QCOMPARE(form.Tag(), 0);
-    QVERIFY(!form.Running());
+    QVERIFY(!form.findChild<TConversionRun*>());
     QVERIFY(form.acceptDrops());
     QCOMPARE(form.font().pixelSize(), 12);
 }
