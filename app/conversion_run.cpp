@@ -336,6 +336,11 @@ void TConversionRun::showStill()
 
 bool TConversionRun::terminateEncoder()
 {
+    // A second request (a second click, the window's close after a signal) finds the encoder
+    // ended by the first and not yet reaped: the cancel has worked, and it must stay so, or the
+    // partial output would be kept.
+    if (m_cancelMark == cmCancelled && m_state.EncoderProcess != 0)
+        return true;
     const bool terminated = Platform::terminateProcessById(m_state.EncoderProcess);
     m_cancelMark = terminated ? cmCancelled : cmCancelFailed;
     return terminated;

@@ -366,13 +366,16 @@ void TestConversionRun::mainWindowTakesNoInputDuringRun()
 void TestConversionRun::cancelRemovesThePartialOutput_data()
 {
     QTest::addColumn<bool>("twoPass");
-    QTest::newRow("single pass") << false;
-    QTest::newRow("two-pass, cancelled in pass 1") << true;
+    QTest::addColumn<bool>("twice"); // clicked again once the encoder has died, before it is reaped
+    QTest::newRow("single pass") << false << false;
+    QTest::newRow("two-pass, cancelled in pass 1") << true << false;
+    QTest::newRow("cancel clicked twice") << false << true;
 }
 
 void TestConversionRun::cancelRemovesThePartialOutput()
 {
     QFETCH(bool, twoPass);
+    QFETCH(bool, twice);
     RunFixture f;
     f.twoPass(twoPass);
     f.holdEncoders();
@@ -383,8 +386,14 @@ void TestConversionRun::cancelRemovesThePartialOutput()
     f.run([&](int count) {
         if (count == 0) {
             QVERIFY(QFileInfo::exists(first));
+            const qint64 encoder = currentRun(f.form)->State().EncoderProcess;
             QTest::mouseClick(progressWindow()->Button1, Qt::LeftButton);
             QCOMPARE(currentRun(f.form)->CancelMark(), cmCancelled);
+            if (twice) {
+                QVERIFY(blockUntilEnded(encoder, 5000));
+                QTest::mouseClick(progressWindow()->Button1, Qt::LeftButton);
+                QCOMPARE(currentRun(f.form)->CancelMark(), cmCancelled);
+            }
         } else if (count == 1) {
             seenAtNextStart << currentRun(f.form)->State().OutputFile;
         }

@@ -179,7 +179,8 @@ void TestStartup::closeSignal()
 
     QVERIFY(heldEncoder != 0);
     QTRY_VERIFY(processGone(heldEncoder));
-    QCOMPARE(QDir(save.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    const QStringList left = QDir(save.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
     const QList<FakeEncoder::Start> starts = encoder.encoderStarts();
     QCOMPARE(starts.size(), 1);
     QVERIFY(!starts.first().workingDirectory.isEmpty());
