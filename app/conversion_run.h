@@ -91,7 +91,6 @@ public:
     const TConversionJob& Job() const { return m_job; }
     const TRunState& State() const { return m_state; }
     TCancelMark CancelMark() const { return m_cancelMark; }
-    const TRunReport& Report() const { return m_report; }
 
     // Terminates the encoder of the current pass; the run goes on with the next pass or file.
     // Reports cancelFailed() when there was nothing it could terminate.

@@ -38,12 +38,6 @@ enum class EncoderLine {
 };
 EncoderLine encoderLineKind(QStringView line);
 
-// A line that can tell why a file did not convert.
-inline bool isMeaningfulLine(QStringView line)
-{
-    return encoderLineKind(line) == EncoderLine::Message;
-}
-
 // The reason when the encoder wrote none: its exit code or the signal that ended it.
 QString exitReason(const Platform::ExitStatus& exit);
 // The reason when the encoder ended well but left no output.

@@ -296,9 +296,11 @@ void TMainForm1::Button11Click()
 
 void TMainForm1::closeBySignal(int signalNumber)
 {
+    // A run stops first; the window closes once it has ended.
     if (m_run)
         m_run->requestClose(signalNumber);
-    close();
+    else
+        close();
 }
 
 void TMainForm1::closeEvent(QCloseEvent* event)

@@ -11,12 +11,29 @@ namespace Platform {
 
 namespace {
 
+// Blanks, quotes and line breaks are single bytes that no UTF-8 or Shift-JIS character holds,
+// so each rule below serves a line's text and its bytes alike.
 bool isBlank(QChar c)
 {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
 }
 
-QString trimmedBlanks(const QString& text)
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+bool isQuote(QChar c)
+{
+    return c == QLatin1Char('"') || c == QLatin1Char('\'');
+}
+
+bool isQuote(char c)
+{
+    return c == '"' || c == '\'';
+}
+
+template <typename Text> Text trimmedBlanks(const Text& text)
 {
     qsizetype start = 0;
     qsizetype end = text.size();
@@ -27,14 +44,16 @@ QString trimmedBlanks(const QString& text)
     return text.mid(start, end - start);
 }
 
-bool isQuote(QChar c)
-{
-    return c == QLatin1Char('"') || c == QLatin1Char('\'');
-}
-
-bool enclosedInQuotes(const QString& text)
+template <typename Text> bool enclosedInQuotes(const Text& text)
 {
     return text.size() >= 2 && isQuote(text.front()) && text.back() == text.front();
+}
+
+// A value as reading gives it back: trimmed of blanks and of one pair of enclosing quotes.
+template <typename Text> Text trimmedAndUnquoted(const Text& value)
+{
+    const Text trimmed = trimmedBlanks(value);
+    return enclosedInQuotes(trimmed) ? trimmed.mid(1, trimmed.size() - 2) : trimmed;
 }
 
 bool holdsLineBreakOrNul(const QString& text)
@@ -51,40 +70,11 @@ bool holdsLineBreakOrNul(const QByteArray& bytes)
     return bytes.contains('\r') || bytes.contains('\n') || bytes.contains('\0');
 }
 
-bool isBlankByte(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-bool isQuoteByte(char c)
-{
-    return c == '"' || c == '\'';
-}
-
-// Reading trims blanks and one pair of quotes; quotes keep such a value as it is. Blanks and
-// quotes are single bytes that no UTF-8 or Shift-JIS character holds, so the same rule serves
-// text and bytes.
+// Quotes keep a value that reading would trim as it is.
 QByteArray quotedWhenTrimmed(const QByteArray& value)
 {
-    if (value.isEmpty())
-        return value;
-    const bool enclosed = value.size() >= 2 && isQuoteByte(value.front()) && value.back() == value.front();
-    if (isBlankByte(value.front()) || isBlankByte(value.back()) || enclosed)
+    if (!value.isEmpty() && (isBlank(value.front()) || isBlank(value.back()) || enclosedInQuotes(value)))
         return '"' + value + '"';
-    return value;
-}
-
-QByteArray trimmedAndUnquoted(QByteArray value)
-{
-    qsizetype start = 0;
-    qsizetype end = value.size();
-    while (start < end && isBlankByte(value.at(start)))
-        ++start;
-    while (end > start && isBlankByte(value.at(end - 1)))
-        --end;
-    value = value.mid(start, end - start);
-    if (value.size() >= 2 && isQuoteByte(value.front()) && value.back() == value.front())
-        value = value.mid(1, value.size() - 2);
     return value;
 }
 
@@ -142,10 +132,7 @@ ProfileText::Entry ProfileText::entryOf(const QString& text)
     const qsizetype equals = text.indexOf(QLatin1Char('='));
     if (equals < 0)
         return {trimmedBlanks(text), std::nullopt};
-    QString value = trimmedBlanks(text.mid(equals + 1));
-    if (enclosedInQuotes(value))
-        value = value.mid(1, value.size() - 2);
-    return {trimmedBlanks(text.left(equals)), value};
+    return {trimmedBlanks(text.left(equals)), trimmedAndUnquoted(text.mid(equals + 1))};
 }
 
 bool ProfileText::findSection(const QString& section, qsizetype& header, qsizetype& end) const

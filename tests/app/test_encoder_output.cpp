@@ -132,7 +132,6 @@ void TestEncoderOutput::lineKinds()
     QFETCH(QString, line);
     QFETCH(EncoderLine, kind);
     QCOMPARE(encoderLineKind(line), kind);
-    QCOMPARE(isMeaningfulLine(line), kind == EncoderLine::Message);
 }
 
 // Each line read both ways: as the input's duration and as a progress line's time.
