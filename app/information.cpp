@@ -1,23 +1,21 @@
 #include "information.h"
 
+#include "child_process.h"
 #include "file_names.h"
 #include "paths.h"
 #include "preset_file.h"
-#include "process.h"
+#include "programs.h"
 #include "run_log.h"
 #include "settings.h"
 #include "work_files.h"
 
-#include <QProcess>
+#include <QTimer>
 
-ProgramInformation programInformation(const QString& applicationDirectory, int encoderTimeoutMs)
+ProgramInformation programInformation(const QString& applicationDirectory)
 {
     ProgramInformation information;
     information.version = QString::fromUtf8(KAVETTA_VERSION);
     information.encoder = Platform::findProgram(Platform::encoderProgramName(), applicationDirectory);
-    if (!information.encoder.isEmpty())
-        information.encoderVersionLine =
-            firstOutputLine(information.encoder, {QStringLiteral("-version")}, encoderTimeoutMs);
     information.settingsFile = settingsFilePath(applicationDirectory);
     information.presetFile = presetFilePath(applicationDirectory);
     information.runLog = RunLog().path();
@@ -55,22 +53,66 @@ QString userGuideNotOpenedText(const QString& userGuide)
         .arg(Platform::displayFileName(userGuide));
 }
 
-QString firstOutputLine(const QString& program, const QStringList& arguments, int timeoutMs)
+namespace {
+
+// More than any first line a version question gets; what comes after the line is not kept, so a
+// program that writes without end cannot fill the memory before its time is up.
+constexpr qsizetype kKeptOutput = 64 * 1024;
+
+} // namespace
+
+FirstLineProbe::FirstLineProbe(QObject* parent) : QObject(parent), m_timer(new QTimer(this))
 {
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start();
-    if (!process.waitForStarted(timeoutMs))
-        return QString();
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished(timeoutMs);
-        return QString();
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, &FirstLineProbe::timeUp);
+}
+
+void FirstLineProbe::start(const QString& program, const QStringList& arguments, int timeoutMs)
+{
+    if (m_started)
+        return;
+    m_started = true;
+    m_program = new Platform::ChildProcess(this);
+    connect(m_program, &Platform::ChildProcess::output, this, &FirstLineProbe::take);
+    connect(m_program, &Platform::ChildProcess::finished, this, &FirstLineProbe::programEnded);
+    if (!m_program->start(program, arguments, QString(), Platform::ChildProcess::Capture::StandardOutput)) {
+        // From the event loop all the same, so a caller may connect after start().
+        QTimer::singleShot(0, this, [this] { answer(QString()); });
+        return;
     }
-    const QByteArray output = process.readAllStandardOutput();
-    const qsizetype end = output.indexOf('\n');
-    return QString::fromUtf8(end < 0 ? output : output.left(end)).trimmed();
+    if (timeoutMs >= 0)
+        m_timer->start(timeoutMs);
+}
+
+void FirstLineProbe::take(const QByteArray& bytes)
+{
+    if (m_output.contains('\n') || m_output.size() >= kKeptOutput)
+        return;
+    m_output += bytes;
+}
+
+void FirstLineProbe::timeUp()
+{
+    // The answer waits for the killed program's end, so none is left behind. A program that has
+    // just ended (kill() finds nothing to kill) still answers with its line.
+    m_timedOut = m_program->kill();
+}
+
+void FirstLineProbe::programEnded()
+{
+    m_timer->stop();
+    if (m_timedOut) {
+        answer(QString());
+        return;
+    }
+    const qsizetype end = m_output.indexOf('\n');
+    answer(QString::fromUtf8(end < 0 ? m_output : m_output.left(end)).trimmed());
+}
+
+void FirstLineProbe::answer(const QString& line)
+{
+    if (m_answered)
+        return;
+    m_answered = true;
+    emit answered(line);
 }

@@ -3,9 +3,11 @@
 #include "ui_main_form.h"
 
 #include "application.h"
+#include "command_lines.h"
 #include "conversion_run.h"
 #include "dialogs.h"
 #include "drive_combo_box.h"
+#include "encoder_tables.h"
 #include "files.h"
 #include "fonts.h"
 #include "hint_window.h"
@@ -31,7 +33,6 @@
 TMainForm1::TMainForm1(const QString& programFile, QWidget* parent)
     : TForm(parent), ui(std::make_unique<Ui::TMainForm1>()), m_programFile(programFile)
 {
-    // 1. The window and its controls, from the window description.
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setFixedSize(MainWindowGeometry::kSize);
@@ -80,24 +81,19 @@ TMainForm1::TMainForm1(const QString& programFile, QWidget* parent)
     Framework::onEvent(ui->Button11, &TPCVFadeButton::clicked, this, &TMainForm1::Button11Click);
     Framework::onEvent(ui->Button0, &QPushButton::clicked, this, &TMainForm1::Button0Click);
 
-    // 2. The run state starts empty (the members above). 3. Files may be dropped anywhere on it.
+    // Files and folders may be dropped anywhere on the window.
     SearchFile1 = new TSearchFile(this);
     SearchFile1->setRecursive(true);
     m_inputList = std::make_unique<TInputList>(this, ui->ListBox1, ui->Panel11,
                                                QList<QWidget*>{ui->Button10, ui->Button11}, SearchFile1);
-    // 4. Probing a missing drive never prompts on this system, so there is no error mode to set.
-    // 5. The application directory.
     m_applicationDirectory = Platform::applicationDirectoryOf(m_programFile);
     m_settingsFile = settingsFilePath(m_applicationDirectory);
-    // 6. The preset list and the codec list.
     fillPresetLists();
 }
 
-TMainForm1::~TMainForm1()
-{
-    if (m_run)
-        m_run->requestClose();
-}
+// The run and its presenter are children of the window: a run still going is ended there,
+// with no child process left behind.
+TMainForm1::~TMainForm1() = default;
 
 void TMainForm1::fillPresetLists()
 {
@@ -200,10 +196,26 @@ void TMainForm1::Button4Click()
     // While the project has no page of its own, the program tells what a user asking for help
     // needs: version, encoder and the folders in use.
     const QString address = InformationPageAddress();
-    if (address.isEmpty())
-        Framework::showMessage(informationText(programInformation(m_applicationDirectory)));
-    else
+    if (!address.isEmpty()) {
         Framework::shellOpenUrl(address);
+        return;
+    }
+    // The encoder is asked for its version without waiting on it; the box comes with its answer.
+    if (m_informationProbe)
+        return;
+    const ProgramInformation information = programInformation(m_applicationDirectory);
+    if (information.encoder.isEmpty()) {
+        Framework::showMessage(informationText(information));
+        return;
+    }
+    m_informationProbe = new FirstLineProbe(this);
+    connect(m_informationProbe, &FirstLineProbe::answered, this, [this, information](const QString& line) {
+        std::exchange(m_informationProbe, nullptr)->deleteLater();
+        ProgramInformation answered = information;
+        answered.encoderVersionLine = line;
+        Framework::showMessage(informationText(answered));
+    });
+    m_informationProbe->start(information.encoder, {QStringLiteral("-version")}, kEncoderAnswerMilliseconds);
 }
 
 void TMainForm1::CheckBox2Click()
@@ -228,14 +240,20 @@ TConversionJob TMainForm1::MakeJob()
     job.SaveFolder = ui->C1_03->Text();
     if (!job.SaveFolder.isEmpty())
         job.SaveFolder = Platform::absolutePath(job.SaveFolder);
-    job.Preset = chosenPreset(*ui->C2_00);
-    job.VideoCodec = ui->C2_04->GetSelectedText();
-    job.FrameRate = ui->DigitBar1->Position();
-    job.VideoBitRate = ui->DigitBar2->Position();
-    job.AudioBitRate = ui->DigitBar3->Position();
-    job.SizePosition = ui->TrackBar2->value();
-    job.SampleRatePosition = ui->TrackBar1->value();
-    job.PassCount = ui->CheckBox1->isChecked() ? 2 : 1;
+    // The values as the encoder takes them, read from the controls once.
+    const TPreset preset = chosenPreset(*ui->C2_00);
+    TEncoding& encoding = job.Encoding;
+    encoding.Extension = lowerAscii(preset.Extension);
+    encoding.VideoCodec = lowerAscii(ui->C2_04->GetSelectedText());
+    encoding.AudioCodec = lowerAscii(preset.AudioCodec);
+    const PictureSize& size = entryAt(kPictureSizes, ui->TrackBar2->value());
+    encoding.PictureSize = QLatin1String(size.size);
+    encoding.Aspect = QLatin1String(size.aspect);
+    encoding.SampleRate = entryAt(kSampleRates, ui->TrackBar1->value());
+    encoding.FrameRate = ui->DigitBar1->Position();
+    encoding.VideoBitRate = ui->DigitBar2->Position();
+    encoding.AudioBitRate = ui->DigitBar3->Position();
+    encoding.PassCount = ui->CheckBox1->isChecked() ? 2 : 1;
     job.Thumbnail = ui->CheckBox2->isChecked();
     // The second is read only when a thumbnail is asked for, as the thumbnail command reads it.
     if (job.Thumbnail)
@@ -250,16 +268,27 @@ void TMainForm1::Button0Click()
 {
     if (m_run)
         return;
-    const TConversionJob job = MakeJob();
+    TConversionJob job = MakeJob();
+    if (job.InputFiles.isEmpty())
+        return;
     // The folder the outputs go to, as it is meant from here on.
     if (job.SaveFolder != ui->C1_03->Text())
         ui->C1_03->setText(job.SaveFolder);
-    TConversionRun run(job, this);
-    TRunPresenter presenter(run, *this);
-    m_run = &run;
-    run.Execute();
-    m_run = nullptr;
-    if (run.closeRequested())
+    m_run = new TConversionRun(std::move(job), this);
+    // The close button still takes its click: a close request stops the run.
+    m_presenter = new TRunPresenter(*m_run, *this, {ui->Button1});
+    // From the event loop, so that nothing of the run lies beneath the end messages' boxes.
+    connect(m_run, &TConversionRun::finished, this, &TMainForm1::runFinished, Qt::QueuedConnection);
+    m_run->start();
+}
+
+void TMainForm1::runFinished(const TRunReport& report)
+{
+    std::exchange(m_run, nullptr)->deleteLater();
+    // The presenter stays reachable while its boxes are open, so a close request can end them.
+    m_presenter->showEnd(report);
+    std::exchange(m_presenter, nullptr)->deleteLater();
+    if (report.closeRequested)
         close();
 }
 
@@ -296,8 +325,11 @@ void TMainForm1::Button11Click()
 
 void TMainForm1::closeBySignal(int signalNumber)
 {
-    // A run stops first; the window closes once it has ended.
-    if (m_run)
+    // A box nobody will answer must not hold the program: it closes as its cancel answer would.
+    if (m_presenter)
+        m_presenter->dismiss();
+    Framework::closeModalBoxes();
+    if (m_run && m_run->isRunning())
         m_run->requestClose(signalNumber);
     else
         close();
@@ -305,10 +337,14 @@ void TMainForm1::closeBySignal(int signalNumber)
 
 void TMainForm1::closeEvent(QCloseEvent* event)
 {
-    if (m_run) {
+    // The run stops first (what its pass wrote is taken back); the window closes at its end.
+    if (m_run && m_run->isRunning()) {
         event->ignore();
         m_run->requestClose();
         return;
     }
+    if (m_presenter)
+        m_presenter->dismiss();
+    Framework::closeModalBoxes();
     TForm::closeEvent(event);
 }

@@ -13,7 +13,10 @@ namespace Ui {
 class TMainForm1;
 }
 class TAppHint;
+class FirstLineProbe;
 class TConversionRun;
+class TRunPresenter;
+struct TRunReport;
 class TInputList;
 class TSearchFile;
 struct TSettingsControls;
@@ -37,14 +40,15 @@ public:
     // 0 until the first activation has run to its end, then 1.
     int Tag() const { return m_tag; }
 
-    // The conversion run, and the start button that leads into it.
+    // Starts a conversion run of the listed files and returns at once; the run's end comes back
+    // as runFinished. Nothing happens while a run goes on or when the list is empty.
     void Button0Click();
     void Button10Click();
     // Converts straight onto a medium: the last drive whose top folder holds VIDEO becomes
     // the save folder.
     void Button11Click();
-    // A close signal of the system (SIGTERM and its kind): the window closes as with "×"; a run
-    // going on stops first and its log says why.
+    // A close signal of the system (SIGTERM and its kind): the window closes as with "×"; a box
+    // that is open closes as its cancel answer, a run going on stops first and its log says why.
     void closeBySignal(int signalNumber);
 
     // What a run started now would do: the listed files, the save folder, the chosen preset and
@@ -63,8 +67,6 @@ public:
 
     // Expands dropped and named folders into the input list; the input list takes its finds.
     TSearchFile* SearchFile1 = nullptr;
-    // Takes every dropped and named path to its row.
-    TInputList* InputList() const { return m_inputList.get(); }
     // Takes files into the input list as a drop onto the window does, in the order given.
     void DropFiles(const QStringList& files);
     // The arguments the first activation takes (argument 0 is the program, not taken), as the
@@ -86,6 +88,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The run has ended: it and its windows go, and the user is told how it went.
+    void runFinished(const TRunReport& report);
     void fillPresetLists();
     TSettingsControls settingsControls();
 
@@ -97,5 +101,10 @@ private:
     int m_tag = 0;
     std::unique_ptr<TInputList> m_inputList;
     QStringList m_commandLine;
+    // The run going on and its windows' side, from a start button's press to the run's end.
     TConversionRun* m_run = nullptr;
+    TRunPresenter* m_presenter = nullptr;
+    // The encoder's version being asked for the "info." box.
+    FirstLineProbe* m_informationProbe = nullptr;
+    static constexpr int kEncoderAnswerMilliseconds = 2000;
 };

@@ -42,6 +42,8 @@ TProgressForm1::TProgressForm1(QWidget* parent) : TForm(parent), ui(std::make_un
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     Framework::onEvent(Button1, &TPCVFadeButton::clicked, this, &TProgressForm1::Button1Click);
+    // The button tells only that it was clicked; whether Shift was held shows in its events.
+    Button1->installEventFilter(this);
 }
 
 TProgressForm1::~TProgressForm1() = default;
@@ -113,7 +115,17 @@ void TProgressForm1::Timer1Timer()
 
 void TProgressForm1::Button1Click()
 {
-    emit cancelRequested();
+    if (std::exchange(m_shiftClick, false))
+        emit stopRequested();
+    else
+        emit cancelRequested();
+}
+
+bool TProgressForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Button1 && event->type() == QEvent::MouseButtonRelease)
+        m_shiftClick = static_cast<QMouseEvent*>(event)->modifiers() & Qt::ShiftModifier;
+    return TForm::eventFilter(watched, event);
 }
 
 void TProgressForm1::mousePressEvent(QMouseEvent* event)

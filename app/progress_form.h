@@ -19,9 +19,9 @@ class TdxfProgressBar;
 class TPCVFadeButton;
 
 // The small window a conversion run shows: a still of the clip, "in -> out" names, both file
-// sizes every second and the progress over the list; "×" asks for the running encoder to be
-// cancelled. It shows what it is given and knows nothing of the run itself. It is dragged by
-// its own surface, but not by the bar or the cancel button.
+// sizes every second and the progress over the list; "×" asks for the file being converted to
+// be cancelled, Shift with "×" for the whole run to stop. It shows what it is given and knows nothing of the run
+// itself. It is dragged by its own surface, but not by the bar or the cancel button.
 class TProgressForm1 : public TForm
 {
     Q_OBJECT
@@ -43,10 +43,6 @@ public:
     qint64 InputSize = 0;
     qint64 OutputSize = 0;
 
-    // The files whose sizes the ticks show.
-    const QString& InputFile() const { return m_inputFile; }
-    const QString& OutputFile() const { return m_outputFile; }
-
     // The progress bar runs over this many items, from the first.
     void showItemCount(int count);
     // A pass begins: the item's place on the bar, the two names, and the files to measure.
@@ -61,7 +57,7 @@ public:
 
     // Shows both sizes of the current files.
     void Timer1Timer();
-    // Asks for the encoder of the current pass to be ended.
+    // Asks for the file being converted to be ended; with Shift held, the whole run.
     void Button1Click();
 
     // "NKB -> MKB", by 1000 and truncated; an unreadable file (-1) shows as 0KB.
@@ -72,6 +68,10 @@ public:
 
 signals:
     void cancelRequested();
+    void stopRequested();
+
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -82,5 +82,6 @@ private:
     QString m_inputFile;
     QString m_outputFile;
     int m_itemCount = 0;
-    int m_scale = 1; // the bar's steps per item
+    int m_scale = 1;           // the bar's steps per item
+    bool m_shiftClick = false; // Shift was held when "×" was let go
 };

@@ -5,20 +5,24 @@
 #include "dialogs.h"
 #include "file_names.h"
 #include "input_block.h"
-#include "process.h"
+#include "programs.h"
 #include "progress_form.h"
 #include "work_files.h"
 
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
 #include <QTimer>
 
-TRunPresenter::TRunPresenter(TConversionRun& run, QWidget& mainWindow) : m_run(run), m_mainWindow(mainWindow)
+TRunPresenter::TRunPresenter(TConversionRun& run, QWidget& mainWindow, const QList<QWidget*>& stillOpen)
+    : m_run(run), m_mainWindow(mainWindow), m_stillOpen(stillOpen)
 {
     connect(&run, &TConversionRun::started, this, &TRunPresenter::runStarted);
-    connect(&run, &TConversionRun::finished, this, &TRunPresenter::runFinished);
 }
 
 TRunPresenter::~TRunPresenter()
 {
+    qApp->removeEventFilter(this);
     delete m_progress.data();
 }
 
@@ -34,35 +38,75 @@ void TRunPresenter::runStarted(int itemCount)
     connect(&m_run, &TConversionRun::progressChanged, progress, [progress](int index, double fraction) {
         progress->showProgress(index, fraction, TConversionRun::kItemScale);
     });
-    connect(&m_run, &TConversionRun::stillChanged, progress, &TProgressForm1::showStill);
-    connect(&m_run, &TConversionRun::cancelFailed, progress, &TProgressForm1::showCancelFailure);
-    connect(progress, &TProgressForm1::cancelRequested, &m_run, &TConversionRun::cancelEncoder);
+    connect(&m_run, &TConversionRun::stillChanged, progress, [progress](const QByteArray& bytes) {
+        // Bytes that do not read as a picture (a still not written to its end) show nothing.
+        QImage still;
+        if (bytes.isEmpty() || still.loadFromData(bytes))
+            progress->showStill(still);
+    });
+    // Shown from the event loop, once the click or key that asked has been handled: the run
+    // goes on meanwhile and may end, and its windows may go, while the box is open.
+    connect(
+        &m_run, &TConversionRun::cancelFailed, this,
+        [this] { showMessage(QString::fromUtf8("変換を中止できませんでした。")); }, Qt::QueuedConnection);
+    connect(progress, &TProgressForm1::cancelRequested, &m_run, &TConversionRun::cancelFile);
+    connect(progress, &TProgressForm1::stopRequested, &m_run, &TConversionRun::stop);
     progress->show();
     progress->Timer1->start();
-    m_inputBlock = std::make_unique<TInputBlock>(&m_mainWindow);
+    m_inputBlock = std::make_unique<TInputBlock>(&m_mainWindow, m_stillOpen);
+    // After the input block, so Esc is seen before the block swallows it.
+    qApp->installEventFilter(this);
 }
 
-void TRunPresenter::runFinished(const TRunReport& report)
+bool TRunPresenter::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QWidget* window = static_cast<QWidget*>(watched)->window();
+    if (key->key() != Qt::Key_Escape || (window != &m_mainWindow && window != m_progress))
+        return false;
+    if (key->modifiers() & Qt::ShiftModifier)
+        m_run.stop();
+    else
+        m_run.cancelFile();
+    return true;
+}
+
+void TRunPresenter::showEnd(const TRunReport& report)
+{
+    qApp->removeEventFilter(this);
     if (report.aborted) {
-        Framework::showMessage(QString::fromUtf8("非対応フォーマットが含まれていました。処理を中止します。"));
         closeProgress();
+        showMessage(QString::fromUtf8("非対応フォーマットが含まれていました。処理を中止します。"));
         return;
     }
     Framework::beep();
     closeProgress();
     // A closing window asks nothing more of the user.
     if (report.closeRequested)
-        return;
+        dismiss();
     if (report.noWorkFolder)
-        Framework::showMessage(
+        showMessage(
             QString::fromUtf8("作業用のフォルダを作れませんでした (一時フォルダにも %1 にも)。処理を中止します。")
                 .arg(Platform::displayFileName(Platform::userCacheFolder())));
     const QList<TFileResult> failures = report.failures();
     if (!failures.isEmpty())
-        Framework::showMessage(failureReport(failures, report.logFile));
+        showMessage(failureReport(failures, report.logFile));
     if (report.encoderMissing)
-        Framework::showMessage(QString::fromUtf8("%1 を起動できませんでした。").arg(Platform::encoderProgramName()));
+        showMessage(QString::fromUtf8("%1 を起動できませんでした。").arg(Platform::encoderProgramName()));
+}
+
+void TRunPresenter::showMessage(const QString& text)
+{
+    if (!m_dismissed)
+        Framework::showMessage(text);
+}
+
+void TRunPresenter::dismiss()
+{
+    m_dismissed = true;
+    Framework::closeModalBoxes();
 }
 
 void TRunPresenter::closeProgress()

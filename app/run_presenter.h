@@ -1,38 +1,46 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
 #include <memory>
 
-#include "progress_form.h"
-
 class QWidget;
-class TInputBlock;
 class TConversionRun;
+class TInputBlock;
+class TProgressForm1;
 struct TRunReport;
 
 // The windows' side of one run: when the run starts, a new progress window, owned by the main
-// window and kept above it, shows the run and its cancel reaches the run, while the main window
-// keeps its look but takes no input; at the end the progress window goes and the user hears and
-// reads how the run ended.
+// window and kept above it, shows the run; its "×" (or Esc in either window) ends the current
+// file, with Shift the whole run. Meanwhile the main window keeps its look but takes no input,
+// but for the controls named as still open (its close button).
+// At the end the progress window goes and the user hears and reads how the run ended.
 class TRunPresenter : public QObject
 {
     Q_OBJECT
 public:
-    TRunPresenter(TConversionRun& run, QWidget& mainWindow);
+    TRunPresenter(TConversionRun& run, QWidget& mainWindow, const QList<QWidget*>& stillOpen = {});
     ~TRunPresenter() override;
 
-    TProgressForm1* progressWindow() const { return m_progress; }
+    // The run has ended: the progress window goes, the main window takes input again, then the
+    // beep and the end messages (modal boxes, one after the other).
+    void showEnd(const TRunReport& report);
+    // The program is closing: an open box closes and no further one is shown.
+    void dismiss();
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void runStarted(int itemCount);
-    void runFinished(const TRunReport& report);
-    // The progress window gone and the main window usable again.
+    void showMessage(const QString& text);
     void closeProgress();
 
     TConversionRun& m_run;
     QWidget& m_mainWindow;
+    QList<QWidget*> m_stillOpen;
     QPointer<TProgressForm1> m_progress;
     std::unique_ptr<TInputBlock> m_inputBlock;
+    bool m_dismissed = false;
 };

@@ -1,12 +1,12 @@
 #include "startup.h"
 
 #include "application.h"
+#include "close_signals.h"
 #include "file_names.h"
 #include "files.h"
 #include "main_form.h"
 #include "paths.h"
 #include "preset_file.h"
-#include "process.h"
 #include "settings.h"
 
 #include <QApplication>

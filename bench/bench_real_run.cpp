@@ -5,13 +5,15 @@
 #include "bench_common.h"
 #include "command_lines.h"
 #include "conversion_run.h"
+#include "programs.h"
 #include "run_log.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -49,14 +51,12 @@ TConversionJob makeJob(const QStringList& clips, const QString& saveFolder, cons
     TConversionJob job;
     job.InputFiles = clips;
     job.SaveFolder = saveFolder;
-    job.Preset = TPreset::fromLine(QStringLiteral("\"Small\",mp4,640x480,LIBX264,30fps,1024kbps,aac,44100Hz,128kbps"));
-    job.VideoCodec = QStringLiteral("LIBX264");
-    job.FrameRate = 30;
-    job.VideoBitRate = 1024;
-    job.AudioBitRate = 128;
-    job.SizePosition = 0;       // 640x480
-    job.SampleRatePosition = 1; // 44100 Hz
-    job.PassCount = 1;
+    job.Encoding.PictureSize = QStringLiteral("640x480");
+    job.Encoding.FrameRate = 30;
+    job.Encoding.VideoBitRate = 1024;
+    job.Encoding.AudioBitRate = 128;
+    job.Encoding.SampleRate = 44100;
+    job.Encoding.PassCount = 1;
     job.Thumbnail = true;
     job.ThumbnailSecond = 1;
     job.ApplicationDirectory = programFolder; // holds no encoder: the one on PATH is used
@@ -100,7 +100,8 @@ struct StartedPass
 {
     QString input;
     QString output;
-    TEncoderStartup startup;
+    QString program;
+    QStringList arguments;
 };
 
 struct RunResult
@@ -114,11 +115,21 @@ RunResult timeRun(const TConversionJob& job)
 {
     RunResult result;
     TConversionRun run(job);
-    QObject::connect(&run, &TConversionRun::passStarted, [&](int, int, const QString& input, const QString& output) {
-        result.passes.append({input, output, run.State().EncoderStartup});
+    const QString program = Platform::findProgram(Platform::encoderProgramName(), job.ApplicationDirectory);
+    QObject::connect(&run, &TConversionRun::passStarted,
+                     [&](int, int pass, const QString& input, const QString& output) {
+                         result.passes.append(
+                             {input, output, program, MakeEncoderCommand(pass, job.Encoding, input, output).arguments});
+                     });
+    TRunReport report;
+    QEventLoop loop;
+    QObject::connect(&run, &TConversionRun::finished, [&](const TRunReport& ended) {
+        report = ended;
+        loop.quit();
     });
     const Stopwatch stopwatch;
-    const TRunReport& report = run.Execute();
+    run.start();
+    loop.exec();
     result.time = stopwatch.elapsed();
 
     for (const TFileResult& file : report.results) {
@@ -138,7 +149,7 @@ RunResult timeRun(const TConversionJob& job)
     }
     QStringList started;
     for (const StartedPass& pass : std::as_const(result.passes))
-        started << shellQuoted(QStringList{pass.startup.program} + pass.startup.arguments);
+        started << shellQuoted(QStringList{pass.program} + pass.arguments);
     if (logged != started)
         result.problem = QStringLiteral("the run log does not name the commands the run started");
     if (result.passes.size() != job.InputFiles.size())
@@ -152,9 +163,9 @@ QByteArray replayScript(const QList<StartedPass>& passes, const TConversionJob& 
 {
     QStringList lines{QStringLiteral("exec </dev/null"), QStringLiteral("cd ") + shellQuoted({scratch})};
     for (const StartedPass& pass : passes) {
-        const QString& program = pass.startup.program;
+        const QString& program = pass.program;
         const QString output = QDir(scratch).filePath(QFileInfo(pass.output).fileName());
-        QStringList encoder = pass.startup.arguments;
+        QStringList encoder = pass.arguments;
         encoder.replace(encoder.lastIndexOf(pass.output), output);
         lines << shellQuoted(QStringList{program} + MakePreviewCommand(pass.input, scratch).arguments) +
                      QStringLiteral(" 2>/dev/null")
@@ -189,8 +200,7 @@ int main(int argc, char** argv)
     // The run writes its log in the user's cache folder: keep the real one untouched.
     QTemporaryDir cache;
     qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
+    QCoreApplication application(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : kRounds;
 
     QTemporaryDir clips;

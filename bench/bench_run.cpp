@@ -12,6 +12,7 @@
 #include "standard_controls.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -67,6 +68,12 @@ int main(int argc, char** argv)
         QElapsedTimer timer;
         timer.start();
         form.Button10Click();
+        // The press returns at once; the run ends from the event loop, and is gone once the
+        // window has shown its end.
+        auto* run = form.findChild<TConversionRun*>();
+        QEventLoop loop;
+        QObject::connect(run, &QObject::destroyed, &loop, &QEventLoop::quit);
+        loop.exec();
         const double runMs = double(timer.nsecsElapsed()) / 1e6 / files;
         const long after = statusKiB("VmRSS");
 

@@ -3,6 +3,7 @@
 #include "application.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 
 namespace Framework {
@@ -45,6 +46,16 @@ void showMessage(const QString& message)
 {
     beep();
     showModalBox({ModalBox::Kind::Message, QString::fromLatin1(kApplicationTitle), message});
+}
+
+void closeModalBoxes()
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        auto* dialog = qobject_cast<QDialog*>(window);
+        if (dialog && dialog->isVisible() && dialog->isModal())
+            dialog->reject();
+    }
 }
 
 } // namespace Framework

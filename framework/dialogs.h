@@ -28,4 +28,8 @@ void showErrorBox(const QString& message);
 // The program's own messages: a beep, then a box with no icon, caption "Kavetta", OK.
 void showMessage(const QString& message);
 
+// Closes every open modal dialog (the program's boxes, a folder chooser) as its cancel answer
+// would, so a program asked to close is not held by a box nobody will answer.
+void closeModalBoxes();
+
 } // namespace Framework

@@ -37,8 +37,10 @@ bool isInput(QEvent::Type type)
 
 } // namespace
 
-TInputBlock::TInputBlock(QWidget* window) : m_window(window)
+TInputBlock::TInputBlock(QWidget* window, const QList<QWidget*>& stillOpen) : m_window(window)
 {
+    for (QWidget* control : stillOpen)
+        m_stillOpen.append(control);
     qApp->installEventFilter(this);
 }
 
@@ -55,6 +57,10 @@ bool TInputBlock::eventFilter(QObject* watched, QEvent* event)
     const QWidget* widget = static_cast<QWidget*>(watched);
     if (widget->window() != m_window)
         return false;
+    for (const QPointer<QWidget>& open : std::as_const(m_stillOpen)) {
+        if (open && (open == widget || open->isAncestorOf(widget)))
+            return false;
+    }
     // A drag over the window is refused rather than left to a control that might take it.
     if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove)
         event->ignore();

@@ -49,21 +49,18 @@ void TestByteNames::droppedConvertedAndRemovedByTheirBytes()
     // Each row converted as a run converts it: output name, encoder arguments, child process.
     const QString saveFolder = tree.path(QStringLiteral("out"));
     for (const QString& input : list->items()) {
-        EncoderValues values;
-        values.InputFile = input;
-        values.OutputFile = MakeOutputFile(input, saveFolder, QStringLiteral("MP4")).OutputFile;
-        values.VideoCodec = QStringLiteral("LIBX264");
-        values.AudioCodec = QStringLiteral("aac");
-        values.SizePosition = 0;
-        values.VideoBitRate = 512;
-        values.AudioBitRate = 64;
-        QString failure = runAsChild(encoder(), MakeEncoderCommand(1, values).arguments, saveFolder);
+        const QString output = MakeOutputFile(input, saveFolder, QStringLiteral("MP4"));
+        TEncoding encoding;
+        encoding.PictureSize = QStringLiteral("640x480");
+        encoding.VideoBitRate = 512;
+        encoding.AudioBitRate = 64;
+        QString failure = runAsChild(encoder(), MakeEncoderCommand(1, encoding, input, output).arguments, saveFolder);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        QVERIFY(Platform::fileSize(values.OutputFile).value_or(0) > 0);
+        QVERIFY(Platform::fileSize(output).value_or(0) > 0);
         // The thumbnail of the output, made as the run makes it.
-        failure = runAsChild(encoder(), MakeThumbnailCommand(input, 1, values.OutputFile).arguments, saveFolder);
+        failure = runAsChild(encoder(), MakeThumbnailCommand(input, 1, output).arguments, saveFolder);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        QVERIFY(Platform::fileSize(ThumbnailFile(values.OutputFile)).value_or(0) > 0);
+        QVERIFY(Platform::fileSize(ThumbnailFile(output)).value_or(0) > 0);
     }
     // What the folder holds, read by the system call: the same bytes with the new extensions.
     QCOMPARE(tree.namesIn("out"),

@@ -104,7 +104,8 @@ private slots:
     void userGuideWithoutAnOpener();
     void informationBox_data();
     void informationBox();
-    void encoderThatNeverAnswersIsEnded();
+    void firstLineProbe_data();
+    void firstLineProbe();
 
 private:
     ProgramFolder m_folder;
@@ -524,16 +525,19 @@ void TestMainForm::jobIsWhatTheWindowShows()
     const TConversionJob job = form.MakeJob();
     QCOMPARE(job.InputFiles, QStringList({"/v/a.avi", "/v/b.avi"})); // the list's sorted order
     QCOMPARE(job.SaveFolder, QStringLiteral("/out"));
-    QCOMPARE(job.Preset.Name, QStringLiteral("Xvid 640x480"));
-    QCOMPARE(job.Preset.Extension, QStringLiteral("avi"));
-    QCOMPARE(job.Preset.AudioCodec, QStringLiteral("libmp3lame"));
-    QCOMPARE(job.VideoCodec, QStringLiteral("LIBXVID"));
-    QCOMPARE(job.FrameRate, 30);
-    QCOMPARE(job.VideoBitRate, 700);
-    QCOMPARE(job.AudioBitRate, 128);
-    QCOMPARE(job.SizePosition, 4);
-    QCOMPARE(job.SampleRatePosition, 1);
-    QCOMPARE(job.PassCount, 2);
+    // The values as the encoder takes them: codecs lower-cased, the bars' places as a size and
+    // a rate ("Xvid 640x480" chosen, the size bar moved to 1280x720).
+    const TEncoding& encoding = job.Encoding;
+    QCOMPARE(encoding.Extension, QStringLiteral("avi"));
+    QCOMPARE(encoding.AudioCodec, QStringLiteral("libmp3lame"));
+    QCOMPARE(encoding.VideoCodec, QStringLiteral("libxvid"));
+    QCOMPARE(encoding.FrameRate, 30);
+    QCOMPARE(encoding.VideoBitRate, 700);
+    QCOMPARE(encoding.AudioBitRate, 128);
+    QCOMPARE(encoding.PictureSize, QStringLiteral("1280x720"));
+    QCOMPARE(encoding.Aspect, QStringLiteral("16:9"));
+    QCOMPARE(encoding.SampleRate, 44100);
+    QCOMPARE(encoding.PassCount, 2);
     QVERIFY(job.Thumbnail);
     // A malformed second reads as 0 and is shown as 0 from then on.
     QCOMPARE(job.ThumbnailSecond, 0);
@@ -596,7 +600,7 @@ void TestMainForm::chromeButtons()
     // The project has no information page of its own: "info." tells about the program instead.
     click("Button4");
     QCOMPARE(desktop.urls.size(), 1);
-    QCOMPARE(boxes.boxes().size(), 1);
+    QTRY_COMPARE(boxes.boxes().size(), 1); // once the encoder has told its version
     QVERIFY(boxes.texts().at(0).startsWith(QStringLiteral("Kavetta ver." KAVETTA_VERSION "\n")));
 
     click("Button2");
@@ -681,28 +685,64 @@ void TestMainForm::informationBox()
     }
     ModalBoxRecorder boxes;
     TMainForm1 form(folder.programFile());
-    QTest::mouseClick(form.findChild<QWidget*>(QStringLiteral("Button4")), Qt::LeftButton);
+    auto* button = form.findChild<QWidget*>(QStringLiteral("Button4"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    // The box comes once the encoder has answered; a second click meanwhile asks nothing more.
+    if (!encoder.isEmpty())
+        QTest::mouseClick(button, Qt::LeftButton);
     expected.replace(QStringLiteral("<program>"), folder.path()).replace(QStringLiteral("<home>"), user.home());
-    QCOMPARE(boxes.texts(), QStringList{expected});
+    QTRY_COMPARE(boxes.texts(), QStringList{expected});
+    QTest::qWait(50);
+    QCOMPARE(boxes.texts().size(), 1);
     QCOMPARE(boxes.boxes().at(0).kind, Framework::ModalBox::Kind::Message);
 }
 
-void TestMainForm::encoderThatNeverAnswersIsEnded()
+// The encoder's version for the box, asked without waiting: the first line it writes to its
+// standard output once it has ended, or nothing. The answer always comes later than start() and
+// only once; a program that does not end in time is killed and reaped before it comes.
+void TestMainForm::firstLineProbe_data()
 {
+    QTest::addColumn<QByteArray>("script"); // empty: no such program
+    QTest::addColumn<int>("timeoutMs");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("prints lines") << QByteArray("echo 'ffmpeg version 9.9-stand-in Copyright'\necho 'built with cc'\n")
+                                  << 20000 << QStringLiteral("ffmpeg version 9.9-stand-in Copyright");
+    QTest::newRow("writes to its standard error only")
+        << QByteArray("echo 'ffmpeg version 9.9' >&2\n") << 20000 << QString();
+    QTest::newRow("never ends") << QByteArray("echo 'ffmpeg version 9.9'\nexec sleep 60\n") << 500 << QString();
+    QTest::newRow("cannot be started") << QByteArray() << 20000 << QString();
+}
+
+void TestMainForm::firstLineProbe()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(int, timeoutMs);
+    QFETCH(QString, expected);
     QTemporaryDir folder;
-    const QString program = folder.filePath(QStringLiteral("hangs"));
-    QFile script(program);
-    QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\necho \"$$\" >\"$0.pid\"\nexec sleep 60\n");
-    script.close();
-    QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    QCOMPARE(firstOutputLine(program, {QStringLiteral("-version")}, 300), QString());
-    // It is ended, not left running.
-    QFile pidFile(program + QStringLiteral(".pid"));
-    QVERIFY(pidFile.open(QIODevice::ReadOnly));
-    const pid_t pid = pid_t(pidFile.readAll().trimmed().toLongLong());
-    QVERIFY(pid > 0);
-    QCOMPARE(::kill(pid, 0), -1);
+    const QString program = folder.filePath(QStringLiteral("ffmpeg"));
+    if (!script.isEmpty()) {
+        QFile file(program);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        // Its id, to see that it is gone when the answer comes.
+        file.write("#!/bin/sh\necho \"$$\" >\"$0.pid\"\n" + script);
+        file.close();
+        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    FirstLineProbe probe;
+    QSignalSpy answers(&probe, &FirstLineProbe::answered);
+    probe.start(program, {QStringLiteral("-version")}, timeoutMs);
+    QCOMPARE(answers.count(), 0);
+    QVERIFY(answers.wait(timeoutMs + 20000));
+    QCOMPARE(answers.at(0).at(0).toString(), expected);
+    if (!script.isEmpty()) {
+        QFile pidFile(program + QStringLiteral(".pid"));
+        QVERIFY(pidFile.open(QIODevice::ReadOnly));
+        const pid_t pid = pid_t(pidFile.readAll().trimmed().toLongLong());
+        QVERIFY(pid > 0);
+        QCOMPARE(::kill(pid, 0), -1); // gone, not even left to be reaped
+    }
+    QTest::qWait(50);
+    QCOMPARE(answers.count(), 1);
 }
 
 KAVETTA_TEST_MAIN(TestMainForm)

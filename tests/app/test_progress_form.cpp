@@ -20,6 +20,8 @@ private slots:
     void controls();
     void dragsBySurfaceOnly_data();
     void dragsBySurfaceOnly();
+    void cancelOrStop_data();
+    void cancelOrStop();
 };
 
 void TestProgressForm::window()
@@ -48,7 +50,7 @@ void TestProgressForm::window()
     QCOMPARE(form.ProgressBar1->BeginColor(), QColor(128, 128, 128));
     QCOMPARE(form.ProgressBar1->EndColor(), QColor(255, 255, 255));
     QCOMPARE(form.Button1->Caption(), QString::fromUtf8("×"));
-    QCOMPARE(form.Button1->toolTip(), QString::fromUtf8(" ｷｬﾝｾﾙ"));
+    QCOMPARE(form.Button1->toolTip(), QString::fromUtf8(" ｷｬﾝｾﾙ\n Shift+クリックで全て中止"));
     QCOMPARE(form.Button1->Color(), QColor(192, 192, 131));
     QCOMPARE(form.Button1->DestColor(), QColor(192, 192, 131));
     QCOMPARE(form.Button1->BorderColor(), QColor(128, 128, 128));
@@ -119,6 +121,31 @@ void TestProgressForm::dragsBySurfaceOnly()
     QApplication::sendEvent(control, &move);
     QTest::mouseRelease(control, Qt::LeftButton, {}, at + QPoint(30, 20));
     QCOMPARE(form.pos() != before, moves);
+}
+
+void TestProgressForm::cancelOrStop_data()
+{
+    QTest::addColumn<QList<Qt::KeyboardModifiers>>("clicks");
+    QTest::addColumn<QStringList>("asked");
+    QTest::newRow("click") << QList<Qt::KeyboardModifiers>{Qt::NoModifier} << QStringList{"cancel"};
+    QTest::newRow("Shift+click") << QList<Qt::KeyboardModifiers>{Qt::ShiftModifier} << QStringList{"stop"};
+    // Shift belongs to the click it came with, not to the next one.
+    QTest::newRow("Shift+click, then a click")
+        << QList<Qt::KeyboardModifiers>{Qt::ShiftModifier, Qt::NoModifier} << QStringList{"stop", "cancel"};
+}
+
+void TestProgressForm::cancelOrStop()
+{
+    QFETCH(QList<Qt::KeyboardModifiers>, clicks);
+    QFETCH(QStringList, asked);
+    TProgressForm1 form;
+    form.show();
+    QStringList seen;
+    connect(&form, &TProgressForm1::cancelRequested, [&] { seen << QStringLiteral("cancel"); });
+    connect(&form, &TProgressForm1::stopRequested, [&] { seen << QStringLiteral("stop"); });
+    for (const Qt::KeyboardModifiers modifiers : clicks)
+        QTest::mouseClick(form.Button1, Qt::LeftButton, modifiers);
+    QCOMPARE(seen, asked);
 }
 
 KAVETTA_TEST_MAIN(TestProgressForm)

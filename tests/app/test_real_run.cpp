@@ -46,13 +46,11 @@ TConversionJob smallJob(const QStringList& inputs, const QString& saveFolder, co
     TConversionJob job;
     job.InputFiles = inputs;
     job.SaveFolder = saveFolder;
-    job.Preset = TPreset::fromLine(QStringLiteral("\"Small\",MP4,640x480,LIBX264,15fps,300kbps,aac,24000Hz,64kbps"));
-    job.VideoCodec = QStringLiteral("LIBX264");
-    job.FrameRate = 15;
-    job.VideoBitRate = 300;
-    job.AudioBitRate = 64;
-    job.SizePosition = 0;
-    job.SampleRatePosition = 2;
+    job.Encoding.PictureSize = QStringLiteral("640x480");
+    job.Encoding.FrameRate = 15;
+    job.Encoding.VideoBitRate = 300;
+    job.Encoding.AudioBitRate = 64;
+    job.Encoding.SampleRate = 24000;
     job.ApplicationDirectory = applicationDirectory;
     job.StillFolder = stillFolder;
     return job;
@@ -72,6 +70,15 @@ struct WindowRun
         form.show();
     }
     TPCVFadeButton* startButton() const { return form.findChild<TPCVFadeButton*>(QStringLiteral("Button10")); }
+    // Presses the start button and waits until the run has ended and is gone.
+    void convert()
+    {
+        QTest::mouseClick(startButton(), Qt::LeftButton);
+        QVERIFY(currentRun(form));
+        QSignalSpy finished(currentRun(form), &TConversionRun::finished);
+        QVERIFY(finished.wait(300000));
+        QTRY_VERIFY(!currentRun(form));
+    }
 
     ProgramFolder program{ProgramFolder::WithProfile{}};
     TMainForm1 form;
@@ -129,21 +136,29 @@ void TestRealRun::converts()
     int stills = 0;
     int waits = 0;
     QStringList thumbnailsDuringPass1;
+    int pass = 0;
+    QString output;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        const TConversionRun* run = currentRun(form);
-        if (!progressWindow() || !run || run->State().EncoderProcess == 0)
+        if (!progressWindow() || pass == 0)
             return;
-        const TRunState& state = run->State();
         ++waits;
         if (!progressWindow()->Image1->pixmap().isNull())
             ++stills;
-        if (twoPass && state.EncoderStartup.arguments.contains(QStringLiteral("-an")) &&
-            QFileInfo::exists(ThumbnailFile(state.OutputFile)))
-            thumbnailsDuringPass1 << state.OutputFile;
+        if (twoPass && pass == 1 && QFileInfo::exists(ThumbnailFile(output)))
+            thumbnailsDuringPass1 << output;
     });
     watch.start(20);
     QTest::mouseClick(w.startButton(), Qt::LeftButton);
+    TConversionRun* run = currentRun(form);
+    QVERIFY(run);
+    QSignalSpy finished(run, &TConversionRun::finished);
+    QObject::connect(run, &TConversionRun::passStarted, [&](int, int passNumber, const QString&, const QString& out) {
+        pass = passNumber;
+        output = out;
+    });
+    QVERIFY(finished.wait(300000));
+    QTRY_VERIFY(!currentRun(form));
     watch.stop();
 
     QVERIFY(waits > 0);
@@ -152,7 +167,7 @@ void TestRealRun::converts()
     QVERIFY(form.isEnabled());
     QTRY_VERIFY(!progressWindow());
     for (const QString& input : m_inputs) {
-        const QString output = MakeOutputFile(input, save.path(), QStringLiteral("mp4")).OutputFile;
+        const QString output = MakeOutputFile(input, save.path(), QStringLiteral("mp4"));
         const ProbedMedia probed = probeMedia(output);
         QVERIFY2(probed.error.isEmpty(), qPrintable(probed.error));
         QCOMPARE(probed.video.value(QStringLiteral("codec_name")).toString(), QStringLiteral("h264"));
@@ -185,7 +200,9 @@ void TestRealRun::jobWithoutWindow()
     TConversionRun run(job);
     QSignalSpy passes(&run, &TConversionRun::passStarted);
     QSignalSpy finished(&run, &TConversionRun::finished);
-    const TRunReport& report = run.Execute();
+    run.start();
+    QVERIFY(finished.wait(300000));
+    const TRunReport report = finished.first().first().value<TRunReport>();
 
     QCOMPARE(passes.size(), 3);
     QCOMPARE(passes.at(1).at(0).toInt(), 1);
@@ -198,9 +215,9 @@ void TestRealRun::jobWithoutWindow()
              qPrintable(report.failures().first().reason));
     const QString output = QDir(job.SaveFolder).filePath(QStringLiteral("two.mp4"));
     QCOMPARE(report.results.at(2).OutputFile, output);
-    // After the run its state names the last pass's files.
-    QCOMPARE(run.State().InputFile, m_inputs[1]);
-    QCOMPARE(run.State().OutputFile, output);
+    // The last pass named the last file's two files.
+    QCOMPARE(passes.last().at(2).toString(), m_inputs[1]);
+    QCOMPARE(passes.last().at(3).toString(), output);
     const ProbedMedia probed = probeMedia(output);
     QVERIFY2(probed.error.isEmpty(), qPrintable(probed.error));
     QCOMPARE(probed.size(), QStringLiteral("640x480"));
@@ -221,7 +238,7 @@ void TestRealRun::damagedClipNamedWithTheEncodersReason()
     QVERIFY(QFile::copy(m_inputs[0], good));
 
     WindowRun w({damaged, good}, true, false);
-    QTest::mouseClick(w.startButton(), Qt::LeftButton);
+    w.convert();
     const QTemporaryDir& save = w.save;
     const ModalBoxRecorder& boxes = w.boxes;
 
@@ -287,7 +304,10 @@ void TestRealRun::readOnlySaveFolderNamedAsTheReason()
     QVERIFY(setMode(save, 0555));
 
     TConversionRun run(smallJob({input}, save, application.path(), still));
-    const TRunReport& report = run.Execute();
+    QSignalSpy finished(&run, &TConversionRun::finished);
+    run.start();
+    QVERIFY(finished.wait(300000));
+    const TRunReport report = finished.first().first().value<TRunReport>();
 
     QCOMPARE(report.failures().size(), 1);
     const QString reason = report.failures().first().reason;

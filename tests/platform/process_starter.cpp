@@ -1,7 +1,7 @@
 // A program that starts a child the way the run does, writes the child's id to a file and
 // waits: until it is killed, or until its standard input closes, when it exits without ending
 // the child itself (nor destroying its object).
-#include "process.h"
+#include "child_process.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -19,7 +19,7 @@ int main(int argc, char** argv)
     const QStringList arguments{QString::fromLocal8Bit(argv[2])};
     // Never destroyed: only the program's end may take the child with it.
     auto* child = new Platform::ChildProcess;
-    if (!child->start(program, arguments, QString(), Platform::ChildProcess::ErrorOutput::Read))
+    if (!child->start(program, arguments, QString(), Platform::ChildProcess::Capture::StandardError))
         return 1;
     QFile file(QString::fromLocal8Bit(argv[3]));
     if (!file.open(QIODevice::WriteOnly))

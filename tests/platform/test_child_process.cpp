@@ -1,13 +1,13 @@
+#include "child_process.h"
+#include "child_wait.h"
 #include "file_names.h"
-#include "process.h"
 #include "process_probes.h"
+#include "programs.h"
 
 #include <QFile>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 #include <csignal>
@@ -17,6 +17,7 @@
 
 using Platform::ChildProcess;
 using Platform::ExitStatus;
+using Capture = Platform::ChildProcess::Capture;
 
 namespace {
 
@@ -35,13 +36,12 @@ bool startUntilFileExists(ChildProcess& child, const QString& path)
                        {QStringLiteral("-c"), QStringLiteral("while [ ! -e \"$0\" ]; do sleep 0.01; done"), path});
 }
 
-// Collects what a child writes to its standard error, and what had arrived when it finished.
-struct ErrorRecorder
+// Collects what a child writes to the captured stream, and what had arrived when it finished.
+struct OutputRecorder
 {
-    explicit ErrorRecorder(ChildProcess& child)
+    explicit OutputRecorder(ChildProcess& child)
     {
-        QObject::connect(&child, &ChildProcess::errorOutput, &child,
-                         [this](const QByteArray& bytes) { received += bytes; });
+        QObject::connect(&child, &ChildProcess::output, &child, [this](const QByteArray& bytes) { received += bytes; });
         QObject::connect(&child, &ChildProcess::finished, &child, [this](ExitStatus exit) {
             atFinish.append(received);
             exits.append(exit);
@@ -59,18 +59,15 @@ class TestChildProcess : public QObject
     Q_OBJECT
 private slots:
     void argumentsAndFolderArriveAsGiven();
-    void errorOutputArrivesWholeBeforeTheEnd_data();
-    void errorOutputArrivesWholeBeforeTheEnd();
+    void outputArrivesWholeBeforeTheEnd_data();
+    void outputArrivesWholeBeforeTheEnd();
     void lastWordsComeBeforeTheEnd();
     void endDoesNotWaitForWhatTheChildLeftBehind();
     void standardStreams_data();
     void standardStreams();
-    void killEndsTheChild_data();
-    void killEndsTheChild();
-    void cancelByIdTouchesOnlyRunningChildren_data();
-    void cancelByIdTouchesOnlyRunningChildren();
-    void waitServesTheEventLoopAndEndsWithTheChild();
-    void waitsNest();
+    void killEndsOnlyARunningChild_data();
+    void killEndsOnlyARunningChild();
+    void childrenEndEachOnItsOwn();
     void stuckChildEndsWithItsObject();
     void childDiesWithTheProgram_data();
     void childDiesWithTheProgram();
@@ -104,7 +101,7 @@ void TestChildProcess::argumentsAndFolderArriveAsGiven()
     }
     ChildProcess child;
     QVERIFY(child.start(script, arguments, folder));
-    QVERIFY(Platform::waitFor(child, kGuard));
+    QVERIFY(waitForEnd(child, kGuard));
     QVERIFY(child.exitStatus().succeeded());
 
     QFile out(script + QStringLiteral(".out"));
@@ -117,7 +114,7 @@ void TestChildProcess::argumentsAndFolderArriveAsGiven()
 }
 
 // However the child ends and whatever it wrote, `finished` comes once, reaped, after every byte.
-void TestChildProcess::errorOutputArrivesWholeBeforeTheEnd_data()
+void TestChildProcess::outputArrivesWholeBeforeTheEnd_data()
 {
     QTest::addColumn<QString>("script");
     QTest::addColumn<QByteArray>("expected");
@@ -134,19 +131,18 @@ void TestChildProcess::errorOutputArrivesWholeBeforeTheEnd_data()
     QTest::newRow("nothing written") << "exit 0" << QByteArray() << exited << 0;
 }
 
-void TestChildProcess::errorOutputArrivesWholeBeforeTheEnd()
+void TestChildProcess::outputArrivesWholeBeforeTheEnd()
 {
     QFETCH(QString, script);
     QFETCH(QByteArray, expected);
     QFETCH(int, kind);
     QFETCH(int, code);
     ChildProcess child;
-    ErrorRecorder recorder(child);
-    QVERIFY(child.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}, QString(),
-                        ChildProcess::ErrorOutput::Read));
+    OutputRecorder recorder(child);
+    QVERIFY(child.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}, QString(), Capture::StandardError));
     const qint64 id = child.processId();
     QVERIFY(id > 0);
-    QVERIFY(Platform::waitFor(child, kGuard));
+    QVERIFY(waitForEnd(child, kGuard));
     QCoreApplication::processEvents();
     QCOMPARE(recorder.atFinish, QList<QByteArray>{expected});
     QCOMPARE(recorder.received, expected);
@@ -163,12 +159,12 @@ void TestChildProcess::errorOutputArrivesWholeBeforeTheEnd()
 void TestChildProcess::lastWordsComeBeforeTheEnd()
 {
     ChildProcess child;
-    ErrorRecorder recorder(child);
+    OutputRecorder recorder(child);
     QVERIFY(child.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("printf 'last words' >&2")},
-                        QString(), ChildProcess::ErrorOutput::Read));
+                        QString(), Capture::StandardError));
     siginfo_t info;
     QCOMPARE(::waitid(P_PID, id_t(child.processId()), &info, WEXITED | WNOWAIT), 0); // ended, not reaped
-    QVERIFY(Platform::waitFor(child, kGuard));
+    QVERIFY(waitForEnd(child, kGuard));
     QCOMPARE(recorder.atFinish, QList<QByteArray>{QByteArray("last words")});
 }
 
@@ -179,11 +175,11 @@ void TestChildProcess::endDoesNotWaitForWhatTheChildLeftBehind()
     QTemporaryDir dir;
     const QString idFile = dir.filePath(QStringLiteral("left"));
     ChildProcess child;
-    ErrorRecorder recorder(child);
+    OutputRecorder recorder(child);
     QVERIFY(child.start(QStringLiteral("/bin/sh"),
                         {QStringLiteral("-c"), QStringLiteral("sleep 300 & echo $! > \"$0\"; printf done >&2"), idFile},
-                        QString(), ChildProcess::ErrorOutput::Read));
-    const bool ended = Platform::waitFor(child, kGuard);
+                        QString(), Capture::StandardError));
+    const bool ended = waitForEnd(child, kGuard);
     QFile file(idFile);
     const qint64 left = file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong() : 0;
     if (left > 0)
@@ -193,171 +189,107 @@ void TestChildProcess::endDoesNotWaitForWhatTheChildLeftBehind()
     QCOMPARE(recorder.atFinish, QList<QByteArray>{QByteArray("done")});
 }
 
-// Nothing to read from and no terminal; standard error on /dev/null unless it is read.
+// Nothing to read from and no terminal; the captured stream goes to this object, and every
+// output stream not captured goes to /dev/null, whatever the child writes there.
 void TestChildProcess::standardStreams_data()
 {
-    QTest::addColumn<bool>("read");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("error output discarded") << false << "/dev/null /dev/null /dev/null";
-    QTest::newRow("error output read") << true << "/dev/null /dev/null pipe:";
+    QTest::addColumn<Capture>("capture");
+    QTest::addColumn<QString>("streams");
+    QTest::addColumn<QByteArray>("received");
+    QTest::newRow("nothing captured") << Capture::Nothing << "/dev/null /dev/null /dev/null" << QByteArray();
+    QTest::newRow("standard error captured")
+        << Capture::StandardError << "/dev/null /dev/null pipe:" << QByteArray("to error\n");
+    QTest::newRow("standard output captured")
+        << Capture::StandardOutput << "/dev/null pipe: /dev/null" << QByteArray("to output\n");
 }
 
 void TestChildProcess::standardStreams()
 {
-    QFETCH(bool, read);
-    QFETCH(QString, expected);
+    QFETCH(Capture, capture);
+    QFETCH(QString, streams);
+    QFETCH(QByteArray, received);
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("streams"));
     ChildProcess child;
-    ErrorRecorder recorder(child);
+    OutputRecorder recorder(child);
     QVERIFY(child.start(QStringLiteral("/bin/sh"),
                         {QStringLiteral("-c"),
                          QStringLiteral("for n in 0 1 2; do readlink /proc/$$/fd/$n; done | cut -d[ -f1 | tr '\\n' ' ' "
-                                        "> \"$0\"; echo written >&2"),
+                                        "> \"$0\"; echo 'to output'; echo 'to error' >&2"),
                          out},
-                        QString(), read ? ChildProcess::ErrorOutput::Read : ChildProcess::ErrorOutput::Discard));
-    QVERIFY(Platform::waitFor(child, kGuard));
+                        QString(), capture));
+    QVERIFY(waitForEnd(child, kGuard));
+    QVERIFY(child.exitStatus().succeeded());
     QFile file(out);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(QString::fromLatin1(file.readAll()).trimmed(), expected);
-    QCOMPARE(recorder.received, read ? QByteArray("written\n") : QByteArray());
+    QCOMPARE(QString::fromLatin1(file.readAll()).trimmed(), streams);
+    QCOMPARE(recorder.received, received);
 }
 
-// The object's kill and the cancel by id (as the progress window does it) end it alike; once it
-// has ended there is nothing left to kill.
-void TestChildProcess::killEndsTheChild_data()
+// The cancel: a running child is killed at once and `finished` follows, once, from the event
+// loop. A child that has already ended is not killed, even before its end has been seen: its work
+// is whole and its own exit status is reported, not a cancel. Nothing is left to reap either way.
+void TestChildProcess::killEndsOnlyARunningChild_data()
 {
-    QTest::addColumn<bool>("byId");
-    QTest::newRow("by the object") << false;
-    QTest::newRow("by its id") << true;
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<bool>("endedFirst");
+    QTest::addColumn<bool>("killed");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("code");
+    QTest::newRow("running") << "sleep 300" << false << true << int(ExitStatus::Kind::Signalled) << int(SIGKILL);
+    QTest::newRow("ended, not reaped") << "exit 4" << true << false << int(ExitStatus::Kind::Exited) << 4;
 }
 
-void TestChildProcess::killEndsTheChild()
+void TestChildProcess::killEndsOnlyARunningChild()
 {
-    QFETCH(bool, byId);
+    QFETCH(QString, script);
+    QFETCH(bool, endedFirst);
+    QFETCH(bool, killed);
+    QFETCH(int, kind);
+    QFETCH(int, code);
     ChildProcess child;
     QSignalSpy finished(&child, &ChildProcess::finished);
-    QVERIFY(child.start(QStringLiteral("/bin/sleep"), {QStringLiteral("300")}));
+    QVERIFY(child.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}));
     const qint64 id = child.processId();
+    if (endedFirst) {
+        siginfo_t info;
+        QCOMPARE(::waitid(P_PID, id_t(id), &info, WEXITED | WNOWAIT), 0);
+    }
     QVERIFY(child.isRunning());
-    QVERIFY(byId ? Platform::terminateProcessById(id) : child.kill());
-    QVERIFY(Platform::waitFor(child, kGuard));
+    QCOMPARE(child.kill(), killed);
+    QCOMPARE(finished.count(), 0); // never from inside kill()
+    QVERIFY(waitForEnd(child, kGuard));
     QCOMPARE(finished.count(), 1);
-    QCOMPARE(int(child.exitStatus().kind), int(ExitStatus::Kind::Signalled));
-    QCOMPARE(child.exitStatus().code, int(SIGKILL));
+    QCOMPARE(int(child.exitStatus().kind), kind);
+    QCOMPARE(child.exitStatus().code, code);
     QVERIFY(!child.kill());
-    QVERIFY(!Platform::terminateProcessById(id));
     QVERIFY(!childrenOfThisProcess().contains(QString::number(id)));
 }
 
-// The cancel knows only an id. It signals nothing unless the id is a running child of this
-// program: not an ended child waiting to be reaped (that would report a cancel of finished work
-// and take its exit status), not a process the child left behind, not an id that only shares its
-// low bits with a child's.
-void TestChildProcess::cancelByIdTouchesOnlyRunningChildren_data()
-{
-    QTest::addColumn<QString>("target");
-    QTest::newRow("no id") << "zero";
-    QTest::newRow("a negative id") << "negative";
-    QTest::newRow("an id past the range of ids") << "wide";
-    QTest::newRow("a child that has ended, not reaped") << "ended";
-    QTest::newRow("a process that is not our child") << "grandchild";
-}
-
-void TestChildProcess::cancelByIdTouchesOnlyRunningChildren()
-{
-    QFETCH(QString, target);
-    QTemporaryDir dir;
-    const QString idFile = dir.filePath(QStringLiteral("grandchild"));
-    qint64 grandchild = 0;
-    const auto cleanup = qScopeGuard([&] {
-        if (grandchild > 0)
-            ::kill(pid_t(grandchild), SIGKILL);
-    });
-    ChildProcess child;
-    QString script = QStringLiteral("sleep 300");
-    if (target == QLatin1String("ended"))
-        script = QStringLiteral("exit 4");
-    else if (target == QLatin1String("grandchild"))
-        script = QStringLiteral("sleep 300 & echo $! > \"$0\"; wait");
-    QVERIFY(child.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script, idFile}));
-    const qint64 childId = child.processId();
-
-    qint64 id = childId;
-    if (target == QLatin1String("zero"))
-        id = 0;
-    else if (target == QLatin1String("negative"))
-        id = -1;
-    else if (target == QLatin1String("wide"))
-        id = childId + (qint64(1) << 32);
-    if (target == QLatin1String("ended")) {
-        siginfo_t info;
-        QCOMPARE(::waitid(P_PID, id_t(childId), &info, WEXITED | WNOWAIT), 0);
-    }
-    if (target == QLatin1String("grandchild")) {
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(idFile).size() > 0, kGuard);
-        QFile file(idFile);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        grandchild = file.readAll().trimmed().toLongLong();
-        QVERIFY(grandchild > 0);
-        id = grandchild;
-    }
-
-    QVERIFY(!Platform::terminateProcessById(id));
-    if (target == QLatin1String("ended")) {
-        QVERIFY(Platform::waitFor(child, kGuard));
-        QCOMPARE(int(child.exitStatus().kind), int(ExitStatus::Kind::Exited));
-        QCOMPARE(child.exitStatus().code, 4);
-        return;
-    }
-    QVERIFY(child.isRunning());
-    QVERIFY(isRunning(childId));
-    if (grandchild > 0)
-        QVERIFY(isRunning(grandchild));
-}
-
-// While the wait lasts, the test's own timer ticks; the wait returns as soon as the child has
-// ended, long before its limit.
-void TestChildProcess::waitServesTheEventLoopAndEndsWithTheChild()
+// Several children run at once, each noticed on its own: the one that ends first is reported
+// while the other still runs, and a slot of the first one's end can end the other.
+void TestChildProcess::childrenEndEachOnItsOwn()
 {
     QTemporaryDir dir;
     const QString go = dir.filePath(QStringLiteral("go"));
-    ChildProcess child;
-    QVERIFY(startUntilFileExists(child, go));
-    int ticks = 0;
-    QTimer tick;
-    connect(&tick, &QTimer::timeout, this, [&] {
-        if (++ticks == 3)
-            touch(go);
-    });
-    tick.start(0);
-    QVERIFY(Platform::waitFor(child, kGuard));
-    QVERIFY(ticks >= 3);
-    QVERIFY(child.hasFinished());
-    QVERIFY(child.exitStatus().succeeded());
-}
-
-// A slot that runs during one wait may wait for another child; both waits end with their child.
-void TestChildProcess::waitsNest()
-{
-    QTemporaryDir dir;
-    const QString go = dir.filePath(QStringLiteral("go"));
-    ChildProcess outer;
-    QVERIFY(startUntilFileExists(outer, go));
-    bool innerEnded = false;
-    QTimer::singleShot(0, this, [&] {
-        ChildProcess inner;
-        QVERIFY(inner.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exit 5")}));
-        innerEnded = Platform::waitFor(inner, kGuard) && inner.exitStatus().code == 5;
+    ChildProcess slow;
+    ChildProcess quick;
+    QSignalSpy slowFinished(&slow, &ChildProcess::finished);
+    bool slowRanOn = false;
+    connect(&quick, &ChildProcess::finished, this, [&](ExitStatus exit) {
+        slowRanOn = slow.isRunning() && exit.kind == ExitStatus::Kind::Exited && exit.code == 5;
         touch(go);
     });
-    QVERIFY(Platform::waitFor(outer, kGuard));
-    QVERIFY(innerEnded);
-    QVERIFY(outer.hasFinished());
+    QVERIFY(startUntilFileExists(slow, go));
+    QVERIFY(quick.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exit 5")}));
+    QVERIFY(slowFinished.wait(kGuard));
+    QVERIFY(slowRanOn);
+    QVERIFY(quick.hasFinished());
+    QVERIFY(slow.exitStatus().succeeded());
 }
 
-// A preview command that never ends (its input is a FIFO nobody writes): the wait gives up at its
-// limit, and the child ends with its object, reaped.
+// A preview command that never ends (its input is a FIFO nobody writes): it ends with its object,
+// killed and reaped there.
 void TestChildProcess::stuckChildEndsWithItsObject()
 {
     QTemporaryDir dir;
@@ -374,14 +306,9 @@ void TestChildProcess::stuckChildEndsWithItsObject()
                                                                   QStringLiteral("1"),
                                                                   dir.filePath(QStringLiteral("still.jpg"))};
     auto child = std::make_unique<ChildProcess>();
-    QVERIFY(child->start(program, arguments, dir.path(), ChildProcess::ErrorOutput::Read));
+    QVERIFY(child->start(program, arguments, dir.path(), Capture::StandardError));
     const qint64 id = child->processId();
-    int ticks = 0;
-    QTimer tick;
-    connect(&tick, &QTimer::timeout, this, [&] { ++ticks; });
-    tick.start(0);
-    QVERIFY(!Platform::waitFor(*child, 100));
-    QVERIFY(ticks > 0);
+    QVERIFY(!waitForEnd(*child, 100));
     QVERIFY(child->isRunning());
     QVERIFY(isRunning(id));
 
@@ -453,11 +380,11 @@ void TestChildProcess::startFailures()
     const QStringList before = childrenOfThisProcess();
     ChildProcess child;
     QSignalSpy finished(&child, &ChildProcess::finished);
-    QVERIFY(!child.start(program, arguments, QString(), ChildProcess::ErrorOutput::Read));
+    QVERIFY(!child.start(program, arguments, QString(), Capture::StandardError));
     QVERIFY(!child.isRunning());
     QCOMPARE(child.processId(), 0);
     QVERIFY(!child.kill());
-    QVERIFY(Platform::waitFor(child, kGuard)); // nothing to wait for
+    QCoreApplication::processEvents(); // nothing is queued either
     QCOMPARE(finished.count(), 0);
     QCOMPARE(childrenOfThisProcess(), before); // a child that could not exec was reaped
 }
@@ -467,7 +394,7 @@ void TestChildProcess::oneChildPerObject()
     ChildProcess once;
     QVERIFY(once.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exit 0")}));
     QVERIFY(!once.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exit 0")}));
-    QVERIFY(Platform::waitFor(once, kGuard));
+    QVERIFY(waitForEnd(once, kGuard));
     QVERIFY(!once.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exit 0")}));
 }
 

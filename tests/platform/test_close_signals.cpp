@@ -1,4 +1,4 @@
-#include "process.h"
+#include "close_signals.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -1,6 +1,8 @@
 #include "media.h"
 
-#include "process.h"
+#include "child_process.h"
+#include "child_wait.h"
+#include "programs.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -32,11 +34,11 @@ QString runAsChild(const QString& program, const QStringList& arguments, const Q
 {
     Platform::ChildProcess child;
     QByteArray errors;
-    QObject::connect(&child, &Platform::ChildProcess::errorOutput, &child,
+    QObject::connect(&child, &Platform::ChildProcess::output, &child,
                      [&errors](const QByteArray& bytes) { errors += bytes; });
-    if (!child.start(program, arguments, workingDirectory, Platform::ChildProcess::ErrorOutput::Read))
+    if (!child.start(program, arguments, workingDirectory, Platform::ChildProcess::Capture::StandardError))
         return program + QStringLiteral(" could not be started");
-    if (!Platform::waitFor(child, 180000))
+    if (!waitForEnd(child, 180000))
         return program + QStringLiteral(" did not finish"); // killed with its object
     if (!child.exitStatus().succeeded())
         return program + QStringLiteral(": ") + QString::fromLocal8Bit(errors).right(600);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "conversion_job.h"
 #include "paths.h"
 
 #include <QString>
@@ -14,27 +15,6 @@ struct EncoderCommand
     QStringList arguments; // what the process receives, without the program name
 };
 
-struct OutputFiles
-{
-    QString OutputFile;
-    QString QuotedOutputFile;
-};
-
-// Everything the encoder command is made from.
-struct EncoderValues
-{
-    QString InputFile;
-    QString OutputFile;
-    QString VideoCodec; // the codec list's text, e.g. "LIBX264"
-    QString AudioCodec; // the chosen preset's audio codec
-    int FrameRate = 30;
-    int VideoBitRate = 2048;
-    int AudioBitRate = 128;
-    int SizePosition = 1;       // TrackBar2: 640x480, 960x720, 1440x1080, 720x480, 1280x720, 1920x1080
-    int SampleRatePosition = 1; // TrackBar1: 48000, 44100, 24000
-    bool TwoPass = false;
-};
-
 // Changes A to Z only; every other character stays as it is.
 QString lowerAscii(const QString& text);
 
@@ -43,13 +23,17 @@ QString lowerAscii(const QString& text);
 QString changeFileExt(const QString& path, const QString& extension,
                       Platform::PathStyle style = Platform::nativePathStyle());
 
-OutputFiles MakeOutputFile(const QString& inputFile, const QString& saveFolder, const QString& outputExtension,
-                           Platform::PathStyle style = Platform::nativePathStyle());
+// The output of an input in the save folder: the input's file name with the extension (lower-
+// cased, without its dot) in place of its own.
+QString MakeOutputFile(const QString& inputFile, const QString& saveFolder, const QString& outputExtension,
+                       Platform::PathStyle style = Platform::nativePathStyle());
 
 // The picture written beside the output file.
 QString ThumbnailFile(const QString& outputFile, Platform::PathStyle style = Platform::nativePathStyle());
 
-EncoderCommand MakeEncoderCommand(int pass, const EncoderValues& values);
+// The encoder's arguments for one pass of a file.
+EncoderCommand MakeEncoderCommand(int pass, const TEncoding& encoding, const QString& inputFile,
+                                  const QString& outputFile);
 
 // The preview still's path in the folder it is written to.
 QString PreviewStillFile(const QString& folder, Platform::PathStyle style = Platform::nativePathStyle());

@@ -1,4 +1,5 @@
 #include "command_lines.h"
+#include "encoder_tables.h"
 
 #include <QtTest>
 
@@ -7,15 +8,16 @@ Q_DECLARE_METATYPE(Platform::PathStyle)
 
 namespace {
 
-// The values of the worked example: MP4/AAC preset, LIBX264, 30 fps, 2048k, 128k, 960x720, 44100.
-EncoderValues example(const QString& input, const QString& output)
+// The values of the worked example: mp4 with aac, libx264, 30 fps, 2048k, 128k, 960x720, 44100.
+TEncoding example()
 {
-    EncoderValues values;
-    values.InputFile = input;
-    values.OutputFile = output;
-    values.VideoCodec = QStringLiteral("LIBX264");
-    values.AudioCodec = QStringLiteral("AAC");
-    return values;
+    TEncoding encoding;
+    encoding.VideoCodec = QStringLiteral("libx264");
+    encoding.AudioCodec = QStringLiteral("aac");
+    encoding.PictureSize = QStringLiteral("960x720");
+    encoding.Aspect = QStringLiteral("4:3");
+    encoding.SampleRate = 44100;
+    return encoding;
 }
 
 // The command as the user guide writes it: the arguments separated by blanks, the input and
@@ -146,10 +148,9 @@ void TestCommandLines::outputFile()
     QFETCH(QString, extension);
     QFETCH(QString, output);
     QFETCH(QString, thumbnail);
-    const OutputFiles files = MakeOutputFile(input, folder, extension, style);
-    QCOMPARE(files.OutputFile, output);
-    QCOMPARE(files.QuotedOutputFile, QLatin1Char('"') + output + QLatin1Char('"'));
-    QCOMPARE(ThumbnailFile(files.OutputFile, style), thumbnail);
+    const QString file = MakeOutputFile(input, folder, extension, style);
+    QCOMPARE(file, output);
+    QCOMPARE(ThumbnailFile(file, style), thumbnail);
 }
 
 void TestCommandLines::workedExample_data()
@@ -174,13 +175,13 @@ void TestCommandLines::workedExample()
     QFETCH(QString, input);
     QFETCH(QString, folder);
     QFETCH(QString, expected);
-    const OutputFiles files = MakeOutputFile(input, folder, QStringLiteral("MP4"), style);
-    const EncoderCommand command = MakeEncoderCommand(1, example(input, files.OutputFile));
+    const QString output = MakeOutputFile(input, folder, QStringLiteral("MP4"), style);
+    const EncoderCommand command = MakeEncoderCommand(1, example(), input, output);
     QCOMPARE(commandLine(command, style), expected);
     QCOMPARE(command.arguments,
-             (QStringList{"-i",      input,     "-y",    "-flags",        "bitexact", "-s", "960x720", "-aspect", "4:3",
-                          "-vcodec", "libx264", "-b",    "2048k",         "-r",       "30", "-acodec", "aac",     "-ab",
-                          "128k",    "-ar",     "44100", files.OutputFile}));
+             (QStringList{"-i",  input,     "-y",      "-flags", "bitexact", "-s",  "960x720", "-aspect",
+                          "4:3", "-vcodec", "libx264", "-b",     "2048k",    "-r",  "30",      "-acodec",
+                          "aac", "-ab",     "128k",    "-ar",    "44100",    output}));
 }
 
 void TestCommandLines::passes_data()
@@ -204,9 +205,10 @@ void TestCommandLines::passes()
     QFETCH(int, pass);
     QFETCH(QString, start);
     QFETCH(QStringList, startArguments);
-    EncoderValues values = example(QStringLiteral("/c/t.avi"), QStringLiteral("/o/t.mp4"));
-    values.TwoPass = twoPass;
-    const EncoderCommand command = MakeEncoderCommand(pass, values);
+    TEncoding encoding = example();
+    encoding.PassCount = twoPass ? 2 : 1;
+    const EncoderCommand command =
+        MakeEncoderCommand(pass, encoding, QStringLiteral("/c/t.avi"), QStringLiteral("/o/t.mp4"));
     const QString text = commandText(command);
     QVERIFY2(text.startsWith(start + QLatin1Char(' ')), qPrintable(text));
     QCOMPARE(command.arguments.mid(0, startArguments.size()), startArguments);
@@ -235,10 +237,14 @@ void TestCommandLines::sizeAndSampleRate()
     QFETCH(int, size);
     QFETCH(int, rate);
     QFETCH(QString, fragment);
-    EncoderValues values = example(QStringLiteral("/c/t.avi"), QStringLiteral("/o/t.mp4"));
-    values.SizePosition = size;
-    values.SampleRatePosition = rate;
-    const QString text = commandText(MakeEncoderCommand(1, values));
+    // The bars' positions through the tables the window resolves them with.
+    TEncoding encoding = example();
+    const PictureSize& picture = entryAt(kPictureSizes, size);
+    encoding.PictureSize = QLatin1String(picture.size);
+    encoding.Aspect = QLatin1String(picture.aspect);
+    encoding.SampleRate = entryAt(kSampleRates, rate);
+    const QString text =
+        commandText(MakeEncoderCommand(1, encoding, QStringLiteral("/c/t.avi"), QStringLiteral("/o/t.mp4")));
     QVERIFY2(text.contains(fragment), qPrintable(text));
 }
 
@@ -291,15 +297,15 @@ void TestCommandLines::previewAndThumbnail()
 // Blanks, quotes and shell characters in paths and preset fields stay inside their argument.
 void TestCommandLines::valuesStayOneArgumentEach()
 {
-    EncoderValues values;
-    values.InputFile = QStringLiteral("/home/u/my \"best\" clip $(rm -rf ~); `id`.avi");
-    values.OutputFile = QStringLiteral("/out/my \"best\" clip $(rm -rf ~); `id`.mp4");
-    values.VideoCodec = QString(); // nothing chosen
-    values.AudioCodec = QStringLiteral("AAC -f null");
-    const EncoderCommand command = MakeEncoderCommand(1, values);
+    const QString input = QStringLiteral("/home/u/my \"best\" clip $(rm -rf ~); `id`.avi");
+    const QString output = QStringLiteral("/out/my \"best\" clip $(rm -rf ~); `id`.mp4");
+    TEncoding encoding = example();
+    encoding.VideoCodec = QString(); // nothing chosen
+    encoding.AudioCodec = QStringLiteral("aac -f null");
+    const EncoderCommand command = MakeEncoderCommand(1, encoding, input, output);
     QCOMPARE(command.arguments.size(), 22);
-    QCOMPARE(command.arguments.at(1), values.InputFile);
-    QCOMPARE(command.arguments.last(), values.OutputFile);
+    QCOMPARE(command.arguments.at(1), input);
+    QCOMPARE(command.arguments.last(), output);
     const qsizetype codec = command.arguments.indexOf(QStringLiteral("-vcodec"));
     QCOMPARE(command.arguments.at(codec + 1), QString());
     QCOMPARE(command.arguments.at(command.arguments.indexOf(QStringLiteral("-acodec")) + 1),
@@ -312,13 +318,13 @@ void TestCommandLines::longTextsPassWhole()
 {
     const QString folder = QStringLiteral("/x/") + QString(10000, QLatin1Char('d'));
     const QString input = folder + QStringLiteral("/clip.avi");
-    const OutputFiles files = MakeOutputFile(input, folder, QStringLiteral("mp4"));
-    const EncoderCommand command = MakeEncoderCommand(1, example(input, files.OutputFile));
+    const QString output = MakeOutputFile(input, folder, QStringLiteral("mp4"));
+    const EncoderCommand command = MakeEncoderCommand(1, example(), input, output);
     QVERIFY(commandLine(command, PathStyle::Posix).size() > 20000);
     QCOMPARE(command.arguments.first(), QStringLiteral("-i"));
     QCOMPARE(command.arguments.at(1), input);
-    QCOMPARE(command.arguments.last(), files.OutputFile);
-    QVERIFY(commandText(command).endsWith(files.QuotedOutputFile));
+    QCOMPARE(command.arguments.last(), output);
+    QVERIFY(commandText(command).endsWith(QLatin1Char('"') + output + QLatin1Char('"')));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLines)

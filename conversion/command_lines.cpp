@@ -1,13 +1,6 @@
 #include "command_lines.h"
 
-#include "encoder_tables.h"
-
 namespace {
-
-QString quoted(const QString& path)
-{
-    return QLatin1Char('"') + path + QLatin1Char('"');
-}
 
 // A keyword and its value are one fragment of the command; a path is one argument, however
 // it is spelled.
@@ -40,15 +33,11 @@ QString changeFileExt(const QString& path, const QString& extension, Platform::P
     return path.chopped(Platform::extractFileExt(path, style).size()) + extension;
 }
 
-OutputFiles MakeOutputFile(const QString& inputFile, const QString& saveFolder, const QString& outputExtension,
-                           Platform::PathStyle style)
+QString MakeOutputFile(const QString& inputFile, const QString& saveFolder, const QString& outputExtension,
+                       Platform::PathStyle style)
 {
     const QString renamed = changeFileExt(inputFile, QLatin1Char('.') + lowerAscii(outputExtension), style);
-    const QString name = Platform::extractFileName(renamed, style);
-    OutputFiles files;
-    files.OutputFile = Platform::joinPath(saveFolder, name, style);
-    files.QuotedOutputFile = quoted(files.OutputFile);
-    return files;
+    return Platform::joinPath(saveFolder, Platform::extractFileName(renamed, style), style);
 }
 
 QString ThumbnailFile(const QString& outputFile, Platform::PathStyle style)
@@ -56,28 +45,28 @@ QString ThumbnailFile(const QString& outputFile, Platform::PathStyle style)
     return changeFileExt(outputFile, QStringLiteral(".jpg"), style);
 }
 
-EncoderCommand MakeEncoderCommand(int pass, const EncoderValues& values)
+EncoderCommand MakeEncoderCommand(int pass, const TEncoding& encoding, const QString& inputFile,
+                                  const QString& outputFile)
 {
     CommandBuilder command;
     command.add("-i");
-    command.addPath(values.InputFile);
+    command.addPath(inputFile);
     command.add("-y");
-    if (values.TwoPass) {
+    if (encoding.PassCount == 2) {
         command.add("-pass", QString::number(pass));
         if (pass == 1)
             command.add("-an");
     }
     command.add("-flags", QStringLiteral("bitexact"));
-    const PictureSize& size = entryAt(kPictureSizes, values.SizePosition);
-    command.add("-s", QLatin1String(size.size));
-    command.add("-aspect", QLatin1String(size.aspect));
-    command.add("-vcodec", lowerAscii(values.VideoCodec));
-    command.add("-b", QString::number(values.VideoBitRate) + QLatin1Char('k'));
-    command.add("-r", QString::number(values.FrameRate));
-    command.add("-acodec", lowerAscii(values.AudioCodec));
-    command.add("-ab", QString::number(values.AudioBitRate) + QLatin1Char('k'));
-    command.add("-ar", QString::number(entryAt(kSampleRates, values.SampleRatePosition)));
-    command.addPath(values.OutputFile);
+    command.add("-s", encoding.PictureSize);
+    command.add("-aspect", encoding.Aspect);
+    command.add("-vcodec", encoding.VideoCodec);
+    command.add("-b", QString::number(encoding.VideoBitRate) + QLatin1Char('k'));
+    command.add("-r", QString::number(encoding.FrameRate));
+    command.add("-acodec", encoding.AudioCodec);
+    command.add("-ab", QString::number(encoding.AudioBitRate) + QLatin1Char('k'));
+    command.add("-ar", QString::number(encoding.SampleRate));
+    command.addPath(outputFile);
     return command.result();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "process.h"
+#include "child_process.h"
 
 #include <QByteArray>
 #include <QString>

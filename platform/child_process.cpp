@@ -1,24 +1,19 @@
-#include "process.h"
+#include "child_process.h"
 
 #include "file_names.h"
-#include "paths.h"
 
-#include <QEventLoop>
 #include <QPointer>
 #include <QSocketNotifier>
-#include <QTimer>
 
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
-#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <vector>
 
 namespace Platform {
@@ -28,14 +23,6 @@ namespace {
 int pidfdOpen(pid_t pid)
 {
     return int(::syscall(SYS_pidfd_open, pid, 0));
-}
-
-bool isExecutableFile(const QString& path)
-{
-    const auto name = encodeFileName(path);
-    struct stat info;
-    return name && !name->isEmpty() && ::stat(name->constData(), &info) == 0 && S_ISREG(info.st_mode) &&
-           ::access(name->constData(), X_OK) == 0;
 }
 
 // Whether the process behind the handle has ended (its handle reads as ready).
@@ -93,9 +80,10 @@ public:
         return true;
     }
 
-    // In the child: standard streams on /dev/null (standard error on errorEnd when one is
-    // given), the working folder, exec. A failure is written to the report pipe as errno.
-    [[noreturn]] void execInChild(int reportEnd, int errorEnd)
+    // In the child: the captured stream (captureStream) on captureEnd when one is given, the
+    // other standard streams on /dev/null, the working folder, exec. A failure is written to the
+    // report pipe as errno.
+    [[noreturn]] void execInChild(int reportEnd, int captureEnd, int captureStream)
     {
         // The program's own handlers (the close signals) must not run in the child before exec
         // replaces them.
@@ -111,10 +99,16 @@ public:
         sigset_t none;
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        if (errorEnd >= 0 && errorEnd != STDERR_FILENO)
-            ::dup2(errorEnd, STDERR_FILENO);
+        if (captureEnd >= 0) {
+            // Already in place (this program started without that stream), the pipe end only
+            // has to survive exec.
+            if (captureEnd == captureStream)
+                ::fcntl(captureEnd, F_SETFD, 0);
+            else
+                ::dup2(captureEnd, captureStream);
+        }
         for (int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-            if (stream == STDERR_FILENO && errorEnd >= 0)
+            if (stream == captureStream && captureEnd >= 0)
                 continue;
             const int fd = ::open("/dev/null", stream == STDIN_FILENO ? O_RDONLY : O_WRONLY);
             if (fd >= 0 && fd != stream) {
@@ -135,33 +129,6 @@ private:
     QByteArray m_directory;
 };
 
-} // namespace
-
-QString encoderProgramName()
-{
-    return QStringLiteral("ffmpeg");
-}
-
-QString findProgram(const QString& name, const QString& applicationDirectory)
-{
-    if (name.contains(QLatin1Char('/')))
-        return isExecutableFile(name) ? name : QString();
-    if (!applicationDirectory.isEmpty()) {
-        const QString beside = joinPath(applicationDirectory, name);
-        if (isExecutableFile(beside))
-            return beside;
-    }
-    const QString path = qEnvironmentVariable("PATH");
-    for (const QString& folder : path.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
-        const QString candidate = joinPath(folder, name);
-        if (isExecutableFile(candidate))
-            return candidate;
-    }
-    return QString();
-}
-
-namespace {
-
 // A started child: its id and its handle (a pidfd).
 struct Spawned
 {
@@ -169,9 +136,10 @@ struct Spawned
     int handle = -1;
 };
 
-// Starts a child of this program, killed when the program dies, with its handle open; standard
-// error on errorEnd when one is given. No handle when it cannot be started.
-Spawned spawnOwned(const QString& program, const QStringList& arguments, const QString& workingDirectory, int errorEnd)
+// Starts a child of this program, killed when the program dies, with its handle open; the
+// captured stream on captureEnd when one is given. No handle when it cannot be started.
+Spawned spawnOwned(const QString& program, const QStringList& arguments, const QString& workingDirectory,
+                   int captureEnd, int captureStream)
 {
     Spawn spawn;
     if (!spawn.prepare(program, arguments, workingDirectory))
@@ -190,7 +158,7 @@ Spawned spawnOwned(const QString& program, const QStringList& arguments, const Q
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent)
             ::_exit(127);
-        spawn.execInChild(report[1], errorEnd);
+        spawn.execInChild(report[1], captureEnd, captureStream);
     }
     ::close(report[1]);
     if (pid < 0) {
@@ -264,7 +232,7 @@ ChildProcess::ChildProcess(QObject* parent) : QObject(parent) {}
 ChildProcess::~ChildProcess()
 {
     delete m_endNotifier;
-    delete m_errorNotifier;
+    delete m_outputNotifier;
     // Running with its handle still open: not reaped yet.
     if (m_state == State::Running && m_processHandle >= 0) {
         ::syscall(SYS_pidfd_send_signal, m_processHandle, SIGKILL, nullptr, 0);
@@ -272,19 +240,20 @@ ChildProcess::~ChildProcess()
     }
     if (m_processHandle >= 0)
         ::close(m_processHandle);
-    if (m_errorPipe >= 0)
-        ::close(m_errorPipe);
+    if (m_outputPipe >= 0)
+        ::close(m_outputPipe);
 }
 
 bool ChildProcess::start(const QString& program, const QStringList& arguments, const QString& workingDirectory,
-                         ErrorOutput errorOutput)
+                         Capture capture)
 {
     if (m_state != State::Idle)
         return false;
     int pipe[2] = {-1, -1};
-    if (errorOutput == ErrorOutput::Read && ::pipe2(pipe, O_CLOEXEC) != 0)
+    if (capture != Capture::Nothing && ::pipe2(pipe, O_CLOEXEC) != 0)
         return false;
-    const Spawned spawned = spawnOwned(program, arguments, workingDirectory, pipe[1]);
+    const int captureStream = capture == Capture::StandardOutput ? STDOUT_FILENO : STDERR_FILENO;
+    const Spawned spawned = spawnOwned(program, arguments, workingDirectory, pipe[1], captureStream);
     if (pipe[1] >= 0)
         ::close(pipe[1]);
     if (spawned.handle < 0) {
@@ -298,66 +267,69 @@ bool ChildProcess::start(const QString& program, const QStringList& arguments, c
     m_endNotifier = new QSocketNotifier(qintptr(m_processHandle), QSocketNotifier::Read, this);
     connect(m_endNotifier, &QSocketNotifier::activated, this, &ChildProcess::childEnded);
     if (pipe[0] >= 0) {
-        m_errorPipe = pipe[0];
-        ::fcntl(m_errorPipe, F_SETFL, ::fcntl(m_errorPipe, F_GETFL) | O_NONBLOCK);
-        m_errorNotifier = new QSocketNotifier(qintptr(m_errorPipe), QSocketNotifier::Read, this);
-        connect(m_errorNotifier, &QSocketNotifier::activated, this, &ChildProcess::readErrorOutput);
+        m_outputPipe = pipe[0];
+        ::fcntl(m_outputPipe, F_SETFL, ::fcntl(m_outputPipe, F_GETFL) | O_NONBLOCK);
+        m_outputNotifier = new QSocketNotifier(qintptr(m_outputPipe), QSocketNotifier::Read, this);
+        connect(m_outputNotifier, &QSocketNotifier::activated, this, &ChildProcess::readOutput);
     }
     return true;
 }
 
 bool ChildProcess::kill()
 {
+    // Asked through the handle, so the answer is about the process that would be signalled: an
+    // ended child can still be signalled until it is reaped, which would report a cancel of
+    // work that had finished.
     if (m_state != State::Running || m_processHandle < 0 || hasEnded(m_processHandle))
         return false;
     return ::syscall(SYS_pidfd_send_signal, m_processHandle, SIGKILL, nullptr, 0) == 0;
 }
 
-void ChildProcess::readErrorOutput()
+void ChildProcess::readOutput()
 {
-    if (m_errorPipe < 0)
+    if (m_outputPipe < 0)
         return;
     // One chunk per wake-up, so a child that writes without pause cannot hold the event loop.
     QByteArray buffer(kReadChunk, Qt::Uninitialized);
-    const ssize_t got = readSome(m_errorPipe, buffer);
+    const ssize_t got = readSome(m_outputPipe, buffer);
     if (got == 0)
-        closeErrorPipe();
+        closeOutputPipe();
     else if (got > 0)
-        emit errorOutput(buffer.left(got));
+        emit output(buffer.left(got));
 }
 
-void ChildProcess::drainErrorOutput()
+void ChildProcess::drainOutput()
 {
-    if (m_errorPipe < 0)
+    if (m_outputPipe < 0)
         return;
-    if (m_errorNotifier)
-        m_errorNotifier->setEnabled(false);
+    if (m_outputNotifier)
+        m_outputNotifier->setEnabled(false);
     // All the child wrote before it ended is in the pipe now; a process it left behind that
     // still holds the pipe can add no more than one pipe's worth while this reads.
-    int capacity = ::fcntl(m_errorPipe, F_GETPIPE_SZ);
+    int capacity = ::fcntl(m_outputPipe, F_GETPIPE_SZ);
     if (capacity <= 0)
         capacity = 1024 * 1024;
     qint64 left = 2 * qint64(capacity);
     QByteArray buffer(kReadChunk, Qt::Uninitialized);
     const QPointer<ChildProcess> alive(this);
-    while (left > 0 && m_errorPipe >= 0) {
-        const ssize_t got = readSome(m_errorPipe, buffer);
+    while (left > 0 && m_outputPipe >= 0) {
+        const ssize_t got = readSome(m_outputPipe, buffer);
         if (got <= 0)
             break;
         left -= got;
-        emit errorOutput(buffer.left(got));
+        emit output(buffer.left(got));
         if (!alive)
             return;
     }
-    closeErrorPipe();
+    closeOutputPipe();
 }
 
-void ChildProcess::closeErrorPipe()
+void ChildProcess::closeOutputPipe()
 {
-    retire(m_errorNotifier);
-    if (m_errorPipe >= 0)
-        ::close(m_errorPipe);
-    m_errorPipe = -1;
+    retire(m_outputNotifier);
+    if (m_outputPipe >= 0)
+        ::close(m_outputPipe);
+    m_outputPipe = -1;
 }
 
 void ChildProcess::childEnded()
@@ -367,7 +339,7 @@ void ChildProcess::childEnded()
     m_exit = reapEnded(pid_t(m_processId));
     closeProcessHandle();
     const QPointer<ChildProcess> alive(this);
-    drainErrorOutput();
+    drainOutput();
     if (!alive)
         return;
     m_state = State::Finished;
@@ -380,106 +352,6 @@ void ChildProcess::closeProcessHandle()
     if (m_processHandle >= 0)
         ::close(m_processHandle);
     m_processHandle = -1;
-}
-
-bool waitFor(ChildProcess& child, int timeoutMs)
-{
-    if (!child.isRunning())
-        return true;
-    const QPointer<ChildProcess> alive(&child);
-    QEventLoop loop;
-    QObject::connect(&child, &ChildProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&child, &QObject::destroyed, &loop, &QEventLoop::quit);
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    if (timeoutMs >= 0)
-        timer.start(timeoutMs);
-    loop.exec();
-    return !alive || !alive->isRunning();
-}
-
-bool terminateProcessById(qint64 processId)
-{
-    if (processId <= 0 || processId != qint64(pid_t(processId)))
-        return false;
-    const int handle = pidfdOpen(pid_t(processId));
-    if (handle < 0)
-        return false;
-    // Asked through the handle, so the answer is about the process that will be signalled: only
-    // a child of ours can be waited for (another program's process is left alone), and an ended
-    // child, still signallable until it is reaped, would report a cancel of work that had
-    // finished. WNOWAIT leaves the exit status to the child's owner.
-    siginfo_t info = {};
-    const bool runningChild =
-        ::waitid(P_PIDFD, id_t(handle), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
-    const bool terminated = runningChild && ::syscall(SYS_pidfd_send_signal, handle, SIGKILL, nullptr, 0) == 0;
-    ::close(handle);
-    return terminated;
-}
-
-namespace {
-
-// The write end of the close signals' pipe, for the handler; -1 while no object takes them.
-std::atomic<int> closeSignalPipe{-1};
-constexpr int kCloseSignals[] = {SIGTERM, SIGINT, SIGHUP};
-struct sigaction previousActions[NSIG];
-
-extern "C" void noteCloseSignal(int signal)
-{
-    const int saved = errno;
-    const int pipe = closeSignalPipe.load();
-    if (pipe >= 0) {
-        const unsigned char byte = static_cast<unsigned char>(signal);
-        [[maybe_unused]] const ssize_t written = ::write(pipe, &byte, 1);
-    }
-    errno = saved;
-}
-
-} // namespace
-
-CloseSignals::CloseSignals(QObject* parent) : QObject(parent)
-{
-    if (closeSignalPipe.load() >= 0)
-        return;
-    int pipe[2];
-    if (::pipe2(pipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        return;
-    m_readEnd = pipe[0];
-    closeSignalPipe.store(pipe[1]);
-    m_notifier = new QSocketNotifier(qintptr(m_readEnd), QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &CloseSignals::readSignals);
-    for (int signal : kCloseSignals) {
-        struct sigaction action = {};
-        action.sa_handler = noteCloseSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        ::sigaction(signal, &action, &previousActions[signal]);
-    }
-}
-
-CloseSignals::~CloseSignals()
-{
-    if (m_readEnd < 0)
-        return;
-    for (int signal : kCloseSignals)
-        ::sigaction(signal, &previousActions[signal], nullptr);
-    const int writeEnd = closeSignalPipe.exchange(-1);
-    delete m_notifier;
-    ::close(writeEnd);
-    ::close(m_readEnd);
-}
-
-void CloseSignals::readSignals()
-{
-    unsigned char received[64];
-    ssize_t got;
-    do {
-        got = ::read(m_readEnd, received, sizeof received);
-    } while (got < 0 && errno == EINTR);
-    const QPointer<CloseSignals> alive(this);
-    for (ssize_t i = 0; i < got && alive; ++i)
-        emit closeRequested(int(received[i]));
 }
 
 } // namespace Platform

@@ -1,18 +1,18 @@
-#include "process.h"
 #include "process_probes.h"
+#include "programs.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
-class TestProcess : public QObject
+class TestPrograms : public QObject
 {
     Q_OBJECT
 private slots:
     void findsTheEncoderBesideTheProgramFirst();
 };
 
-void TestProcess::findsTheEncoderBesideTheProgramFirst()
+void TestPrograms::findsTheEncoderBesideTheProgramFirst()
 {
     QTemporaryDir programFolder;
     QTemporaryDir pathFolder;
@@ -33,5 +33,5 @@ void TestProcess::findsTheEncoderBesideTheProgramFirst()
     qputenv("PATH", savedPath);
 }
 
-QTEST_GUILESS_MAIN(TestProcess)
-#include "test_process.moc"
+QTEST_GUILESS_MAIN(TestPrograms)
+#include "test_programs.moc"
