@@ -1,5 +1,6 @@
 #include "presets.h"
 
+#include "cb_columns.h"
 #include "colors.h"
 #include "digit_bar.h"
 #include "fonts.h"

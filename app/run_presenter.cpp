@@ -15,7 +15,7 @@
 #include <QTimer>
 
 TRunPresenter::TRunPresenter(TConversionRun& run, QWidget& mainWindow, const QList<QWidget*>& stillOpen)
-    : m_run(run), m_mainWindow(mainWindow), m_stillOpen(stillOpen)
+    : QObject(&mainWindow), m_run(run), m_mainWindow(mainWindow), m_stillOpen(stillOpen)
 {
     connect(&run, &TConversionRun::started, this, &TRunPresenter::runStarted);
 }

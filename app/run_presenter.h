@@ -21,6 +21,7 @@ class TRunPresenter : public QObject
 {
     Q_OBJECT
 public:
+    // A child of the main window, gone with it at the latest.
     TRunPresenter(TConversionRun& run, QWidget& mainWindow, const QList<QWidget*>& stillOpen = {});
     ~TRunPresenter() override;
 

@@ -185,11 +185,11 @@ void TConversionRun::beginPass(int pass)
         return;
     }
     emit stillChanged(QByteArray());
-    waitForPicture(MakePreviewCommand(m_file.InputFile, m_job.StillFolder).arguments, Step::Preview,
-                   &TConversionRun::previewEnded);
+    startPicture(MakePreviewCommand(m_file.InputFile, m_job.StillFolder).arguments, Step::Preview,
+                 &TConversionRun::previewEnded);
 }
 
-void TConversionRun::waitForPicture(const QStringList& arguments, Step step, void (TConversionRun::*next)())
+void TConversionRun::startPicture(const QStringList& arguments, Step step, void (TConversionRun::*next)())
 {
     m_step = step;
     m_afterPicture = next;
@@ -248,8 +248,8 @@ void TConversionRun::previewEnded()
             m_file.thumbnailSetAside = setAside;
     }
     m_file.thumbnailBefore = Platform::fileStamp(thumbnail);
-    waitForPicture(MakeThumbnailCommand(m_file.InputFile, m_job.ThumbnailSecond, m_file.OutputFile).arguments,
-                   Step::Thumbnail, &TConversionRun::thumbnailEnded);
+    startPicture(MakeThumbnailCommand(m_file.InputFile, m_job.ThumbnailSecond, m_file.OutputFile).arguments,
+                 Step::Thumbnail, &TConversionRun::thumbnailEnded);
 }
 
 void TConversionRun::thumbnailEnded()

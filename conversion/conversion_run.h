@@ -137,9 +137,9 @@ private:
     void endFile(TFileResult::Outcome outcome, const QString& reason = QString());
     void finish();
 
-    // Starts a preview or thumbnail command and waits for it, without blocking, until it has
-    // ended or the pause is over; then `next` goes on.
-    void waitForPicture(const QStringList& arguments, Step step, void (TConversionRun::*next)());
+    // Starts a preview or thumbnail command; `next` goes on once it has ended or its pause is
+    // over, whichever comes first.
+    void startPicture(const QStringList& arguments, Step step, void (TConversionRun::*next)());
     void pictureWaitOver();
     void showStill();
     void takeBackThumbnail();

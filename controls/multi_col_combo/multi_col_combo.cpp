@@ -1,5 +1,6 @@
 #include "multi_col_combo.h"
 
+#include "cb_columns.h"
 #include "combo_lines.h"
 #include "exceptions.h"
 #include "field_rule.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "cb_columns.h"
 #include "colors.h"
 
 #include <QComboBox>
@@ -8,6 +7,8 @@
 
 #include <optional>
 
+class TCBColumns;
+class TComboCanvas;
 class TComboLines;
 
 // A drop-down combo box whose every item is one line of comma-separated fields. The open list

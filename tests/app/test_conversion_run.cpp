@@ -3,8 +3,10 @@
 #include "browse_edit.h"
 #include "fade_button.h"
 #include "fake_encoder.h"
+#include "file_bytes.h"
 #include "main_form.h"
 #include "main_window.h"
+#include "process_watch.h"
 #include "program_folder.h"
 #include "progress_bar.h"
 #include "progress_form.h"
@@ -15,14 +17,11 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 
-#include <cerrno>
 #include <functional>
-#include <poll.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace {
 
@@ -47,22 +46,6 @@ QString logLine()
 {
     return QString::fromUtf8("詳しい記録: ") +
            QDir(QFile::decodeName(qgetenv("XDG_CACHE_HOME"))).filePath(QStringLiteral("kavetta/kavetta-run.log"));
-}
-
-// Blocks until the process has ended, without serving the event loop: its owner neither sees the
-// end nor reaps it meanwhile. False when it had not ended within the time.
-bool blockUntilEnded(qint64 processId, int timeoutMs)
-{
-    const int handle = int(::syscall(SYS_pidfd_open, pid_t(processId), 0));
-    if (handle < 0)
-        return false;
-    pollfd ended{handle, POLLIN, 0};
-    int ready;
-    do {
-        ready = ::poll(&ended, 1, timeoutMs);
-    } while (ready < 0 && errno == EINTR);
-    ::close(handle);
-    return ready > 0;
 }
 
 QString outputOf(const FakeEncoder::Start& start)
@@ -90,7 +73,7 @@ public:
     QTemporaryDir inputs;
     ModalBoxRecorder boxes;
     BeepCounter beeps;
-    QString hold = inputs.filePath(QStringLiteral("hold"));
+    EncoderHold hold{inputs.path()};
 
     QString input(const QString& name, qint64 size = 100)
     {
@@ -111,51 +94,78 @@ public:
     void twoPass(bool on) { form.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->setChecked(on); }
     void thumbnail(bool on) { form.findChild<QCheckBox*>(QStringLiteral("CheckBox2"))->setChecked(on); }
     TPCVFadeButton* startButton() { return form.findChild<TPCVFadeButton*>(QStringLiteral("Button10")); }
-
-    // The encoder held by the test, if one runs and has started holding.
-    qint64 heldEncoder() const
+    // The main window's own "×" (the progress window, a child of it, has a "Button1" too).
+    TPCVFadeButton* closeButton()
     {
-        QFile started(hold + QStringLiteral(".started"));
-        const TConversionRun* run = currentRun(form);
-        if (!run || run->State().EncoderProcess == 0 || !started.open(QIODevice::ReadOnly))
-            return 0;
-        const qint64 id = started.readAll().trimmed().toLongLong();
-        return id == run->State().EncoderProcess ? id : 0;
+        const auto buttons = form.findChildren<TPCVFadeButton*>(QStringLiteral("Button1"));
+        for (TPCVFadeButton* button : buttons) {
+            if (button->window() == &form)
+                return button;
+        }
+        return nullptr;
     }
-    void releaseEncoder()
+    QString saved(const QString& name) const { return QDir(save.path()).filePath(name); }
+    // Everything in the save folder, hidden files too.
+    QStringList savedEntries() const
     {
-        QFile::remove(hold + QStringLiteral(".started"));
-        QFile release(hold + QStringLiteral(".release"));
-        release.open(QIODevice::WriteOnly);
-    }
-    void holdEncoders()
-    {
-        QFile::remove(hold + QStringLiteral(".release"));
-        qputenv("KFAKE_HOLD", QFile::encodeName(hold));
+        return QDir(save.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
 
-    // Clicks the start button; whileEncoding runs once for every encoder that starts holding,
-    // from inside the run's message processing, and releases it unless it has ended it.
-    void run(const std::function<void(int)>& whileEncoding = {})
+    qint64 heldEncoder() const { return hold.held(); }
+    void holdEncoders() { hold.on(); }
+
+    // How long a run may take before the test gives up on it.
+    int timeoutMs = 60000;
+
+    // Clicks the start button and serves the event loop until the run has reported its end
+    // (once) and is gone. whileEncoding runs once for every encoder that holds (its count from
+    // 0), which is let go afterwards unless it was ended; atStart is given the run right after
+    // the click, before it has reported anything. False when the run did not end so.
+    [[nodiscard]] bool run(const std::function<void(int)>& whileEncoding = {},
+                           const std::function<void(TConversionRun&)>& atStart = {})
     {
         QTimer driver;
-        qint64 seen = 0;
         int count = 0;
         QObject::connect(&driver, &QTimer::timeout, [&] {
-            const qint64 id = heldEncoder();
-            if (id == 0 || id == seen)
+            const qint64 id = hold.newlyHeld();
+            if (id == 0)
                 return;
-            seen = id;
             if (whileEncoding)
                 whileEncoding(count);
             ++count;
-            if (const TConversionRun* run = currentRun(form); run && run->State().EncoderProcess != 0)
-                releaseEncoder();
+            hold.release(id);
         });
         driver.start(5);
         QTest::mouseClick(startButton(), Qt::LeftButton);
+        TConversionRun* started = currentRun(form);
+        if (!started) {
+            qWarning("the click started no run");
+            return false;
+        }
+        QSignalSpy finished(started, &TConversionRun::finished);
+        if (atStart)
+            atStart(*started);
+        // A real event loop: QTest::qWaitFor sleeps between its rounds, which would hold up
+        // every step of the run.
+        const bool ended = !finished.isEmpty() || finished.wait(timeoutMs);
         driver.stop();
+        if (!ended) {
+            qWarning("the run did not end");
+            return false;
+        }
+        if (!QTest::qWaitFor([&] { return !currentRun(form); }, 5000)) {
+            qWarning("the ended run was not released");
+            return false;
+        }
+        if (finished.count() != 1) {
+            qWarning("the run reported its end %d times", int(finished.count()));
+            return false;
+        }
+        return true;
     }
+
+private:
+    qint64 m_seen = 0;
 };
 
 } // namespace
@@ -178,6 +188,9 @@ private slots:
     void cancelTakesBackOnlyWhatThePassWrote();
     void replacedOutputGetsItsNewThumbnail();
     void cancelAfterTheEncoderEnded();
+    void userEndsTheFileOrTheRun_data();
+    void userEndsTheFileOrTheRun();
+    void cancelWhileThePreviewIsMade();
     void pausesServeTheEventLoop();
     void workFolderFallsBackToTheCache_data();
     void workFolderFallsBackToTheCache();
@@ -191,6 +204,7 @@ private slots:
     void outputThatIsItsInputIsNotEncoded();
     void relativeSaveFolderIsTheCurrentFolders_data();
     void relativeSaveFolderIsTheCurrentFolders();
+    void closeDuringRun_data();
     void closeDuringRun();
     void badInput_data();
     void badInput();
@@ -231,14 +245,14 @@ void TestConversionRun::sizeLabel()
     f.list({f.input(QStringLiteral("clip.avi"), inputBytes)});
     QString shown;
     bool ticking = false;
-    f.run([&](int) {
+    QVERIFY(f.run([&](int) {
         QVERIFY(progressWindow());
         // Shown with the pass's names, before its encoder had written anything.
         QCOMPARE(progressWindow()->Label2->text(), TProgressForm1::sizeCaption(inputBytes, -1));
         ticking = progressWindow()->Timer1->isActive() && progressWindow()->Timer1->interval() == 1000;
         progressWindow()->Timer1Timer();
         shown = progressWindow()->Label2->text();
-    });
+    }));
     QVERIFY(ticking);
     QCOMPARE(shown, expected);
 }
@@ -255,12 +269,12 @@ void TestConversionRun::progressOverFourFiles()
     QStringList texts;
     QStringList captions;
     const TConversionRun* run = nullptr;
-    f.run([&](int) {
+    QVERIFY(f.run([&](int) {
         QCOMPARE(progressWindow()->ProgressBar1->Max(), 4);
         texts << progressWindow()->ProgressBar1->Text();
         captions << progressWindow()->Label1->text();
         run = currentRun(f.form);
-    });
+    }));
     QCOMPARE(texts, QStringList({"0 %", "25 %", "50 %", "75 %"}));
     QCOMPARE(captions.first(), QStringLiteral("a.avi -> a.mp4"));
     QCOMPARE(f.beeps.count(), 1);
@@ -285,13 +299,14 @@ void TestConversionRun::twoPassesShareTheFile()
     f.list({f.input(QStringLiteral("a.avi")), f.input(QStringLiteral("b.avi"))});
     QList<int> positions;
     QStringList outputs;
-    f.run([&](int) {
+    QVERIFY(f.run([&](int count) {
         positions << progressWindow()->ProgressBar1->Position();
-        const TRunState& state = currentRun(f.form)->State();
-        outputs << state.OutputFile;
-        QCOMPARE(progressWindow()->OutputFile(), state.OutputFile);
-        QCOMPARE(state.EncoderStartup.arguments.last(), state.OutputFile);
-    });
+        // The held encoder is the last one started; the window names the file it writes.
+        const QString output = outputOf(f.encoder.encoderStarts().last());
+        outputs << output;
+        QCOMPARE(progressWindow()->Label1->text(),
+                 QLatin1String(count < 2 ? "a.avi" : "b.avi") + QStringLiteral(" -> ") + QFileInfo(output).fileName());
+    }));
     QCOMPARE(positions, QList<int>({0, 0, 1, 1}));
     QCOMPARE(outputs[0], outputs[1]);
     // Passes 1 and 2 in turn; a preview before each pass, a thumbnail only before pass 2.
@@ -327,7 +342,7 @@ void TestConversionRun::folderRowsArePassedOver()
     f.list({f.input(QStringLiteral("a.avi")), f.input(QStringLiteral("b.avi")),
             f.inputs.filePath(QStringLiteral("sub")), f.input(QStringLiteral("sub/c.avi"))});
     QList<int> positions;
-    f.run([&](int) { positions << progressWindow()->ProgressBar1->Position(); });
+    QVERIFY(f.run([&](int) { positions << progressWindow()->ProgressBar1->Position(); }));
     QCOMPARE(positions, QList<int>({0, 1, 3}));
     QTRY_COMPARE(f.encoder.starts().size(), qsizetype(6)); // three previews (detached), three encoders
     QVERIFY(f.boxes.texts().isEmpty());
@@ -343,7 +358,7 @@ void TestConversionRun::mainWindowTakesNoInputDuringRun()
     auto* clear = f.form.findChild<TPCVFadeButton*>(QStringLiteral("Button5"));
     bool keptLook = false;
     bool ownedAndAbove = false;
-    f.run([&](int count) {
+    QVERIFY(f.run([&](int count) {
         if (count != 0)
             return;
         // Drawn as always (nothing greyed), but a click on "clear" and a key reach nothing.
@@ -353,7 +368,7 @@ void TestConversionRun::mainWindowTakesNoInputDuringRun()
         const TProgressForm1* progress = progressWindow();
         ownedAndAbove = progress->windowType() == Qt::Tool && progress->parentWidget() == &f.form &&
                         (progress->windowFlags() & Qt::WindowStaysOnTopHint);
-    });
+    }));
     QVERIFY(keptLook);
     QVERIFY(ownedAndAbove);
     QCOMPARE(f.encoder.encoderStarts().size(), 2);
@@ -382,23 +397,25 @@ void TestConversionRun::cancelRemovesThePartialOutput()
     qputenv("KFAKE_BYTES", "5000");
     f.list({f.input(QStringLiteral("a.avi")), f.input(QStringLiteral("b.avi"))});
     const QString first = QDir(f.save.path()).filePath(QStringLiteral("a.mp4"));
-    QStringList seenAtNextStart;
-    f.run([&](int count) {
+    QStringList shownAtNextStart;
+    bool encoderEnded = false;
+    QVERIFY(f.run([&](int count) {
         if (count == 0) {
             QVERIFY(QFileInfo::exists(first));
-            const qint64 encoder = currentRun(f.form)->State().EncoderProcess;
+            const qint64 encoder = f.heldEncoder();
             QTest::mouseClick(progressWindow()->Button1, Qt::LeftButton);
-            QCOMPARE(currentRun(f.form)->CancelMark(), cmCancelled);
-            if (twice) {
-                QVERIFY(blockUntilEnded(encoder, 5000));
+            // The encoder is ended by the click itself, not at some later step.
+            encoderEnded = blockUntilEnded(encoder, 5000);
+            if (twice)
                 QTest::mouseClick(progressWindow()->Button1, Qt::LeftButton);
-                QCOMPARE(currentRun(f.form)->CancelMark(), cmCancelled);
-            }
         } else if (count == 1) {
-            seenAtNextStart << currentRun(f.form)->State().OutputFile;
+            shownAtNextStart << progressWindow()->Label1->text();
         }
-    });
-    QVERIFY(f.boxes.texts().isEmpty()); // a cancel is not a failure
+    }));
+    QVERIFY(encoderEnded);
+    // The next encoder held is the next file's (in two-pass mode its first pass).
+    QCOMPARE(shownAtNextStart, QStringList({"b.avi -> b.mp4"}));
+    QVERIFY(f.boxes.texts().isEmpty()); // a cancel is not a failure, nor one clicked twice
     QCOMPARE(f.beeps.count(), 1);
     const auto starts = f.encoder.encoderStarts();
     if (twoPass) {
@@ -454,10 +471,10 @@ void TestConversionRun::cancelTakesBackOnlyWhatThePassWrote()
     if (thumbnailBefore >= 0)
         writeBytes(thumbnail, thumbnailBefore);
     f.list({f.input(QStringLiteral("a.avi"))});
-    f.run([&](int count) {
+    QVERIFY(f.run([&](int count) {
         if (count == 0)
             QTest::mouseClick(progressWindow()->Button1, Qt::LeftButton);
-    });
+    }));
     QCOMPARE(f.encoder.encoderStarts().size(), encoders);
     QCOMPARE(sizeOf(output), outputAfter);
     QCOMPARE(sizeOf(thumbnail), thumbnailAfter);
@@ -477,7 +494,7 @@ void TestConversionRun::replacedOutputGetsItsNewThumbnail()
     writeBytes(QDir(f.save.path()).filePath(QStringLiteral("a.mp4")), 4321);
     writeBytes(QDir(f.save.path()).filePath(QStringLiteral("a.jpg")), 77);
     f.list({f.input(QStringLiteral("a.avi"))});
-    f.run();
+    QVERIFY(f.run());
     QCOMPARE(sizeOf(QDir(f.save.path()).filePath(QStringLiteral("a.mp4"))), qint64(5000));
     QCOMPARE(sizeOf(QDir(f.save.path()).filePath(QStringLiteral("a.jpg"))), qint64(10));
     QCOMPARE(QDir(f.save.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
@@ -515,10 +532,10 @@ void TestConversionRun::pausesServeTheEventLoop()
     ticker.start(10);
     int ticksAtEncoderStart = -1;
     int paintsAtEncoderStart = -1;
-    f.run([&](int) {
+    QVERIFY(f.run([&](int) {
         ticksAtEncoderStart = ticks;
         paintsAtEncoderStart = paints;
-    });
+    }));
     QVERIFY2(ticksAtEncoderStart >= 20, qPrintable(QString::number(ticksAtEncoderStart)));
     QVERIFY(paintsAtEncoderStart > 0);
     QCOMPARE(f.encoder.starts().size(), 3); // preview, thumbnail, encoder
@@ -545,7 +562,7 @@ void TestConversionRun::workFolderFallsBackToTheCache()
     const QString current = QDir::currentPath();
     QDir::setCurrent(f.inputs.path());
     f.list({f.input(QStringLiteral("a.avi"))});
-    f.run();
+    QVERIFY(f.run());
     QDir::setCurrent(current);
     qputenv("TMPDIR", savedTemp);
     qputenv("XDG_CACHE_HOME", savedCache);
@@ -578,13 +595,13 @@ void TestConversionRun::progressWithinAFile()
     f.list({f.input(QStringLiteral("a.avi")), f.input(QStringLiteral("b.avi"))});
     QList<int> positions;
     QStringList texts;
-    f.run([&](int count) {
+    QVERIFY(f.run([&](int count) {
         TdxfProgressBar* bar = progressWindow()->ProgressBar1;
         QTRY_COMPARE(bar->Position(), (count * 2 + 1) * TConversionRun::kItemScale / 2);
         QCOMPARE(bar->Max(), 2 * TConversionRun::kItemScale);
         positions << bar->Position();
         texts << bar->Text();
-    });
+    }));
     QCOMPARE(positions.size(), 2);
     QCOMPARE(texts, QStringList({"25 %", "75 %"}));
 }
@@ -595,16 +612,99 @@ void TestConversionRun::cancelAfterTheEncoderEnded()
     f.holdEncoders();
     qputenv("KFAKE_BYTES", "3000");
     f.list({f.input(QStringLiteral("a.avi"))});
-    f.run([&](int) {
+    QVERIFY(f.run([&](int) {
         // The encoder finishes its work before the click reaches the window.
-        f.releaseEncoder();
-        QVERIFY(blockUntilEnded(currentRun(f.form)->State().EncoderProcess, 10000));
+        const qint64 encoder = f.heldEncoder();
+        QVERIFY(f.hold.releaseAndBlockUntilEnded(encoder));
         QTest::mouseClick(progressWindow()->Button1, Qt::LeftButton);
-        QCOMPARE(currentRun(f.form)->CancelMark(), cmCancelFailed);
-    });
+        // The box comes from the event loop, once the click has been handled.
+        QVERIFY(f.boxes.texts().isEmpty());
+    }));
     QCOMPARE(f.boxes.texts(), QStringList({QString::fromUtf8("変換を中止できませんでした。")}));
     QCOMPARE(f.beeps.count(), 2); // the failed cancel, the end of the run
     QCOMPARE(QFileInfo(QDir(f.save.path()).filePath(QStringLiteral("a.mp4"))).size(), 3000);
+}
+
+void TestConversionRun::userEndsTheFileOrTheRun_data()
+{
+    // "×" or Esc (in either window) ends the file being converted; with Shift, the whole run.
+    QTest::addColumn<QString>("how"); // "click", or the window the key goes to
+    QTest::addColumn<bool>("shift");
+    QTest::newRow("× clicked with Shift") << "click" << true;
+    QTest::newRow("Esc in the main window") << "main" << false;
+    QTest::newRow("Shift+Esc in the main window") << "main" << true;
+    QTest::newRow("Esc in the progress window") << "progress" << false;
+    QTest::newRow("Shift+Esc in the progress window") << "progress" << true;
+}
+
+void TestConversionRun::userEndsTheFileOrTheRun()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, shift);
+    RunFixture f;
+    f.holdEncoders();
+    qputenv("KFAKE_BYTES", "5000");
+    f.list({f.input(QStringLiteral("a.avi")), f.input(QStringLiteral("b.avi")), f.input(QStringLiteral("c.avi"))});
+    const Qt::KeyboardModifiers modifiers = shift ? Qt::ShiftModifier : Qt::NoModifier;
+    qint64 held = 0;
+    QVERIFY(f.run([&](int count) {
+        if (count != 0)
+            return;
+        held = f.heldEncoder();
+        if (how == QStringLiteral("click")) {
+            QTest::mouseClick(progressWindow()->Button1, Qt::LeftButton, modifiers);
+            return;
+        }
+        QWidget* window = how == QStringLiteral("main") ? static_cast<QWidget*>(&f.form) : progressWindow();
+        QWidget* focus = window->focusWidget();
+        QTest::keyClick(focus ? focus : window, Qt::Key_Escape, modifiers);
+    }));
+    QVERIFY(hasEnded(held));
+    if (shift) {
+        QCOMPARE(f.encoder.encoderStarts().size(), 1);
+        QCOMPARE(f.savedEntries(), QStringList());
+    } else {
+        QCOMPARE(f.encoder.encoderStarts().size(), 3);
+        QCOMPARE(f.savedEntries(), QStringList({"b.mp4", "c.mp4"}));
+        QCOMPARE(sizeOf(f.saved(QStringLiteral("c.mp4"))), 5000);
+    }
+    QCOMPARE(f.beeps.count(), 1);
+    QVERIFY(f.boxes.texts().isEmpty()); // ending a file or the run is no failure
+    // The main window takes input again.
+    auto* list = f.form.findChild<TListBox*>(QStringLiteral("ListBox1"));
+    QTest::mouseClick(f.form.findChild<TPCVFadeButton*>(QStringLiteral("Button5")), Qt::LeftButton);
+    QCOMPARE(list->count(), 0);
+}
+
+void TestConversionRun::cancelWhileThePreviewIsMade()
+{
+    // A cancel while the preview still is being made ends it, and the file's encoder never
+    // starts: an older file of the output's name stays as it was, and it is no failure.
+    RunFixture f;
+    f.holdEncoders();
+    qputenv("KFAKE_BYTES", "5000");
+    qputenv("KFAKE_PICTURE_SLEEP", "1.5"); // longer than the pause after it
+    const QByteArray older(4321, 'o');
+    writeFile(f.saved(QStringLiteral("a.mp4")), older);
+    f.list({f.input(QStringLiteral("a.avi")), f.input(QStringLiteral("b.avi"))});
+    bool clicked = false;
+    QVERIFY(f.run({}, [&](TConversionRun& run) {
+        QObject::connect(&run, &TConversionRun::passStarted, &run, [&](int index) {
+            if (index != 0)
+                return;
+            QTimer::singleShot(200, &run, [&] {
+                clicked = f.encoder.encoderStarts().isEmpty(); // the preview is being made
+                QTest::mouseClick(progressWindow()->Button1, Qt::LeftButton);
+            });
+        });
+    }));
+    QVERIFY(clicked);
+    QVERIFY(f.boxes.texts().isEmpty());
+    const auto starts = f.encoder.encoderStarts();
+    QCOMPARE(starts.size(), 1);
+    QCOMPARE(outputOf(starts[0]), f.saved(QStringLiteral("b.mp4")));
+    QCOMPARE(readBack(f.saved(QStringLiteral("a.mp4"))), older);
+    QCOMPARE(sizeOf(f.saved(QStringLiteral("b.mp4"))), 5000);
 }
 
 void TestConversionRun::encoderMissing()
@@ -615,7 +715,7 @@ void TestConversionRun::encoderMissing()
     const QByteArray savedPath = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(emptyPath.path()));
     f.list({f.input(QStringLiteral("a.avi")), f.input(QStringLiteral("b.avi"))});
-    f.run();
+    QVERIFY(f.run());
     qputenv("PATH", savedPath);
     QCOMPARE(f.boxes.texts(), QStringList({QString::fromUtf8("ffmpeg を起動できませんでした。")}));
     QVERIFY(f.form.isEnabled());
@@ -628,7 +728,7 @@ void TestConversionRun::emptySaveFolderEndsWithError()
     RunFixture f;
     f.setSaveFolder(QString());
     f.list({f.input(QStringLiteral("a.avi"))});
-    f.run();
+    QVERIFY(f.run());
     QCOMPARE(f.boxes.texts(),
              QStringList({QString::fromUtf8("非対応フォーマットが含まれていました。処理を中止します。")}));
     QCOMPARE(f.beeps.count(), 1);
@@ -664,7 +764,7 @@ void TestConversionRun::failuresReportedAtTheEnd()
     for (int i = 0; i < 12; ++i)
         rows << f.input(QStringLiteral("clip%1.avi").arg(i, 2, 10, QLatin1Char('0')));
     f.list(rows);
-    f.run();
+    QVERIFY(f.run());
     QCOMPARE(f.encoder.encoderStarts().size(), 12);
     if (reason.isEmpty()) {
         QVERIFY(f.boxes.texts().isEmpty());
@@ -686,7 +786,7 @@ void TestConversionRun::collisionsAreNumbered()
     qputenv("KFAKE_BYTES", "10");
     f.list({f.input(QStringLiteral("1/trip.avi")), f.input(QStringLiteral("2/trip.avi")),
             f.input(QStringLiteral("3/trip.mkv"))});
-    f.run();
+    QVERIFY(f.run());
     QStringList outputs;
     for (const auto& start : f.encoder.encoderStarts())
         outputs << QFileInfo(outputOf(start)).fileName();
@@ -714,7 +814,7 @@ void TestConversionRun::outputThatIsItsInputIsNotEncoded()
     // The save folder spelt another way still names the input's folder.
     f.setSaveFolder(f.save.path() + QStringLiteral("/../") + QFileInfo(f.save.path()).fileName());
     f.list({f.input(QStringLiteral("a.avi")), own});
-    f.run();
+    QVERIFY(f.run());
     QCOMPARE(f.encoder.encoderStarts().size(), 1);
     QCOMPARE(QFileInfo(own).size(), 4321);
     QCOMPARE(f.boxes.texts(),
@@ -732,7 +832,7 @@ void TestConversionRun::outputNeverOverwritesAnotherInput()
     const QString listed = QDir(f.save.path()).filePath(QStringLiteral("movie.mp4"));
     writeBytes(listed, 4321);
     f.list({f.input(QStringLiteral("movie.avi")), listed});
-    f.run();
+    QVERIFY(f.run());
     QCOMPARE(QFileInfo(listed).size(), 4321);
     QStringList outputs;
     for (const auto& start : f.encoder.encoderStarts())
@@ -765,12 +865,12 @@ void TestConversionRun::relativeSaveFolderIsTheCurrentFolders()
     f.list({f.input(QStringLiteral("a.avi"))});
     QString workFolder;
     QStringList inWorkFolder{QStringLiteral("(not looked at)")};
-    f.run([&](int) {
+    QVERIFY(f.run([&](int) {
         // The encoder has written its output and holds.
         workFolder = f.encoder.encoderStarts().value(0).workingDirectory;
         inWorkFolder =
             QDir(workFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    });
+    }));
     QVERIFY(!workFolder.isEmpty() && !workFolder.startsWith(expected));
     QCOMPARE(inWorkFolder, QStringList());
     QCOMPARE(outputOf(f.encoder.encoderStarts().value(0)), expected + QStringLiteral("/a.mp4"));
@@ -779,22 +879,41 @@ void TestConversionRun::relativeSaveFolderIsTheCurrentFolders()
     QVERIFY(f.boxes.texts().isEmpty());
 }
 
+void TestConversionRun::closeDuringRun_data()
+{
+    QTest::addColumn<bool>("byCloseButton");
+    QTest::newRow("asked by the window manager") << false;
+    QTest::newRow("its own × clicked") << true; // the one control that takes input during a run
+}
+
 void TestConversionRun::closeDuringRun()
 {
+    QFETCH(bool, byCloseButton);
     RunFixture f;
     f.holdEncoders();
     qputenv("KFAKE_BYTES", "10");
     f.list({f.input(QStringLiteral("a.avi")), f.input(QStringLiteral("b.avi"))});
+    const QString settings = f.program.filePath(QStringLiteral("Tolvane.ini"));
+    QVERIFY(!QFileInfo::exists(settings));
     bool stillThere = false;
-    f.run([&](int) {
-        f.form.close(); // as the window manager would ask
-        stillThere = f.form.isVisible() && currentRun(f.form);
-    });
+    qint64 held = 0;
+    QVERIFY(f.run([&](int) {
+        held = f.heldEncoder();
+        if (byCloseButton)
+            QTest::mouseClick(f.closeButton(), Qt::LeftButton);
+        else
+            f.form.close();
+        stillThere = f.form.isVisible() && currentRun(f.form) && !QFileInfo::exists(settings);
+    }));
     QVERIFY(stillThere);
     QCOMPARE(f.encoder.encoderStarts().size(), 1); // cancelled, and nothing further started
-    QVERIFY(!QFileInfo::exists(QDir(f.save.path()).filePath(QStringLiteral("a.mp4"))));
+    QVERIFY(hasEnded(held));
+    QCOMPARE(f.savedEntries(), QStringList());
     QVERIFY(!f.form.isVisible()); // closed once the run had ended
     QVERIFY(f.boxes.texts().isEmpty());
+    // Closed as always: the settings written, the save folder with them.
+    const QByteArray written = readBack(settings);
+    QVERIFY2(written.contains("\nC11=" + QFile::encodeName(f.save.path()) + '\n'), written.constData());
 }
 
 void TestConversionRun::badInput_data()
@@ -816,10 +935,10 @@ void TestConversionRun::badInput()
     if (kind == QStringLiteral("folder"))
         f.setSaveFolder(blocker + QStringLiteral("/out"));
     f.list({a, b});
-    f.run([&](int count) {
+    QVERIFY(f.run([&](int count) {
         if (count == 0 && kind == QStringLiteral("vanish"))
             QFile::remove(b);
-    });
+    }));
     QVERIFY(f.form.isEnabled());
     QTRY_VERIFY(!progressWindow());
     const QString report = f.boxes.texts().value(0);
@@ -844,7 +963,10 @@ void TestConversionRun::tenThousandRows()
     for (int i = 0; i < 10000; ++i)
         rows << f.inputs.filePath(QStringLiteral("clip%1.avi").arg(i, 5, 10, QLatin1Char('0')));
     f.list(rows);
-    f.run();
+    // Twenty thousand child processes: as long as the test itself may take, less a margin.
+    const int functionTimeout = qEnvironmentVariableIntValue("QTEST_FUNCTION_TIMEOUT");
+    f.timeoutMs = (functionTimeout > 0 ? functionTimeout : 300000) - 20000;
+    QVERIFY(f.run());
     QVERIFY(f.form.isEnabled());
     QCOMPARE(f.boxes.texts().size(), 1);
     QVERIFY(f.boxes.texts().first().contains(QString::fromUtf8("\nほか 9990 件\n")));

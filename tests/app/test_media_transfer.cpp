@@ -14,6 +14,7 @@
 #include "temp_tree.h"
 #include "test_main.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <sys/mount.h>
@@ -135,6 +136,12 @@ void TestMediaTransfer::convertsOntoTheMedium()
     f.form->DropFiles({clip});
     f.form->show();
     f.press();
+    // The press starts the run and returns; the run ends from the event loop.
+    TConversionRun* run = currentRun(*f.form);
+    QVERIFY(run);
+    QSignalSpy finished(run, &TConversionRun::finished);
+    QVERIFY(finished.wait(120000));
+    QTRY_VERIFY(!currentRun(*f.form));
     QVERIFY(f.form->isEnabled());
     QCOMPARE(f.saveFolder()->Text(), video);
     const ProbedMedia probed = probeMedia(video + QStringLiteral("/trip.mp4"));

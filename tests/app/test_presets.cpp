@@ -1,4 +1,5 @@
 #include "application.h"
+#include "cb_columns.h"
 #include "digit_bar.h"
 #include "field_rule.h"
 #include "main_form.h"

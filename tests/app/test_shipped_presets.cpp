@@ -82,8 +82,6 @@ void TestShippedPresets::convertsAClip()
     TMainForm1 form(folder.programFile());
     auto* presets = form.findChild<TMultiColComboBox*>(QStringLiteral("C2_00"));
     auto* codecs = form.findChild<TMultiColComboBox*>(QStringLiteral("C2_04"));
-    auto* sizeBar = form.findChild<QSlider*>(QStringLiteral("TrackBar2"));
-    auto* sampleRateBar = form.findChild<QSlider*>(QStringLiteral("TrackBar1"));
     auto* frameRate = form.findChild<TDigitBar*>(QStringLiteral("DigitBar1"));
     auto* videoBitRate = form.findChild<TDigitBar*>(QStringLiteral("DigitBar2"));
     auto* audioBitRate = form.findChild<TDigitBar*>(QStringLiteral("DigitBar3"));
@@ -99,21 +97,14 @@ void TestShippedPresets::convertsAClip()
     QCOMPARE(videoBitRate->Position(), number(5, "kbps"));
     QCOMPARE(audioBitRate->Position(), number(8, "kbps"));
 
-    // The encoder command the conversion run forms from these controls.
+    // The encoder command the conversion run forms from the job these controls make.
     const QString saveFolder = m_work.filePath(QString::number(row));
     QVERIFY(QDir().mkpath(saveFolder));
-    EncoderValues values;
-    values.InputFile = m_clip;
-    values.OutputFile = MakeOutputFile(m_clip, saveFolder, fieldOfChosen(presets, 1)).OutputFile;
-    values.VideoCodec = codecs->GetSelectedText();
-    values.AudioCodec = fieldOfChosen(presets, 6);
-    values.FrameRate = frameRate->Position();
-    values.VideoBitRate = videoBitRate->Position();
-    values.AudioBitRate = audioBitRate->Position();
-    values.SizePosition = sizeBar->value();
-    values.SampleRatePosition = sampleRateBar->value();
-    const QString output = values.OutputFile;
-    const QStringList arguments = MakeEncoderCommand(1, values).arguments;
+    const TEncoding encoding = form.MakeJob().Encoding;
+    QCOMPARE(encoding.Extension, lowerAscii(fieldOfChosen(presets, 1)));
+    QCOMPARE(encoding.AudioCodec, lowerAscii(fieldOfChosen(presets, 6)));
+    const QString output = MakeOutputFile(m_clip, saveFolder, encoding.Extension);
+    const QStringList arguments = MakeEncoderCommand(1, encoding, m_clip, output).arguments;
     const QString failure = runToEnd(QStringLiteral("ffmpeg"), arguments);
     QVERIFY2(failure.isEmpty(), qPrintable(arguments.join(QLatin1Char(' ')) + QLatin1Char('\n') + failure));
 

@@ -3,6 +3,7 @@
 #include "file_bytes.h"
 #include "main_form.h"
 #include "main_window.h"
+#include "process_watch.h"
 #include "program_folder.h"
 #include "recorders.h"
 #include "run_log.h"
@@ -11,11 +12,17 @@
 #include "user_folders.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QToolButton>
 #include <QtTest>
 
 #include <cerrno>
 #include <csignal>
+#include <optional>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
@@ -98,95 +105,184 @@ void TestStartup::unreadablePresetFileEndsTheProgram()
 
 void TestStartup::closeSignal_data()
 {
-    QTest::addColumn<bool>("duringRun");
-    QTest::newRow("idle") << false;
-    QTest::newRow("during a run") << true;
+    // SIGTERM (logout, shutdown, kill) closes the program as its "×" does, whatever it is doing,
+    // also with a box open that nobody will answer.
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QStringList>("savedAfter"); // what the save folder holds at the end
+    QTest::newRow("idle") << "idle" << QStringList();
+    QTest::newRow("during a run") << "encoding" << QStringList();
+    // A run whose one file failed: its end message is open.
+    QTest::newRow("end message open") << "end message" << QStringList();
+    // A cancel came too late for the first file (it stays whole), and the second file is being
+    // encoded while the box that says so is open.
+    QTest::newRow("cancel failure open during a run") << "cancel failure" << QStringList({"a.mp4"});
+    QTest::newRow("folder chooser open") << "folder chooser" << QStringList();
 }
 
 void TestStartup::closeSignal()
 {
-    // SIGTERM (logout, shutdown, kill) closes the program as its "×" does, whatever it is doing.
-    QFETCH(bool, duringRun);
+    QFETCH(QString, situation);
+    QFETCH(QStringList, savedAfter);
+    const bool withBox = situation == QStringLiteral("end message") || situation == QStringLiteral("cancel failure") ||
+                         situation == QStringLiteral("folder chooser");
+    const bool runs = situation != QStringLiteral("idle") && situation != QStringLiteral("folder chooser");
     ProgramFolder program{ProgramFolder::WithProfile{}};
     FakeEncoder encoder(program.path());
     QTemporaryDir save;
     QTemporaryDir inputs;
-    const QString clip = inputs.filePath(QStringLiteral("a.avi"));
-    writeFile(clip);
-    // The encoder writes part of its output, then holds until the test lets it go.
+    const QStringList clips{inputs.filePath(QStringLiteral("a.avi")), inputs.filePath(QStringLiteral("b.avi"))};
+    for (const QString& clip : clips)
+        writeFile(clip);
+    // The encoder writes part of its output, then holds until the test lets it go; or it fails
+    // at once and writes nothing.
     const QString hold = inputs.filePath(QStringLiteral("hold"));
-    ScopedVariable holdVariable("KFAKE_HOLD", QFile::encodeName(hold));
-    ScopedVariable bytesVariable("KFAKE_BYTES", QByteArray("5000"));
-    ModalBoxRecorder boxes;
+    const bool fails = situation == QStringLiteral("end message");
+    ScopedVariable holdVariable("KFAKE_HOLD", fails ? std::nullopt : std::optional(QFile::encodeName(hold)));
+    ScopedVariable bytesVariable("KFAKE_BYTES", fails ? std::nullopt : std::optional(QByteArray("3000")));
+    ScopedVariable exitVariable("KFAKE_EXIT", fails ? std::optional(QByteArray("1")) : std::nullopt);
+    // Real boxes where one is to be open; recorded ones elsewhere, so none holds the test.
+    std::optional<ModalBoxRecorder> boxes;
+    if (!withBox)
+        boxes.emplace();
     BeepCounter beeps;
 
-    qint64 heldEncoder = 0;
+    QList<qint64> heldEncoders;
+    QString boxSeen;
     QString failure;
+    QElapsedTimer sinceSignal;
+    const auto heldNow = [&]() -> qint64 {
+        const qint64 id = readBack(hold + QStringLiteral(".started")).trimmed().toLongLong();
+        if (id == 0 || heldEncoders.contains(id))
+            return 0;
+        heldEncoders << id;
+        return id;
+    };
+    const auto openBox = [&]() -> QString {
+        const auto windows = QApplication::topLevelWidgets();
+        for (QWidget* window : windows) {
+            if (!window->isVisible())
+                continue;
+            if (auto* box = qobject_cast<QMessageBox*>(window))
+                return box->text();
+            if (qobject_cast<QFileDialog*>(window))
+                return QStringLiteral("(folder chooser)");
+        }
+        return QString();
+    };
+    const auto closeSignal = [&] {
+        sinceSignal.start();
+        ::raise(SIGTERM);
+    };
     const auto watch = [&](TMainForm1& form) {
         readyToRun(form, program, save.path());
-        form.setCommandLine({program.programFile(), clip});
-        // A timer does not fire again while its own slot runs, so the run is watched by a second
-        // one, which ticks within the run's waits.
+        form.setCommandLine(QStringList{program.programFile()} + clips);
+        // A box runs a loop of its own inside the slot that opened it (the starter's click opens
+        // the folder chooser): each step of the test acts from a timer of its own, and a timer
+        // does not fire again while its own slot runs.
         auto* starter = new QTimer(&form);
         auto* watcher = new QTimer(&form);
-        QObject::connect(watcher, &QTimer::timeout, &form, [&, watcher] {
-            const qint64 id = readBack(hold + QStringLiteral(".started")).trimmed().toLongLong();
-            const TConversionRun* run = currentRun(form);
-            if (id == 0 || !run || run->State().EncoderProcess != id)
+        auto* deadline = new QTimer(&form);
+        deadline->setSingleShot(true);
+        QObject::connect(deadline, &QTimer::timeout, &form, [&] {
+            failure = QStringLiteral("the program had not ended after 30 s");
+            QCoreApplication::exit(1);
+        });
+        deadline->start(30000);
+        QObject::connect(watcher, &QTimer::timeout, &form, [&, watcher, cancelClicked = false]() mutable {
+            if (situation == QStringLiteral("encoding")) {
+                if (heldNow() == 0)
+                    return;
+            } else if (situation == QStringLiteral("cancel failure") && !cancelClicked) {
+                const qint64 id = heldNow();
+                if (id == 0)
+                    return;
+                // The encoder finishes its work before the click reaches the window.
+                if (!EncoderHold(inputs.path()).releaseAndBlockUntilEnded(id))
+                    failure = QStringLiteral("the first encoder did not end");
+                cancelClicked = true;
+                QTest::mouseClick(progressWindow()->Button1, Qt::LeftButton);
                 return;
-            heldEncoder = id;
+            } else if (situation == QStringLiteral("cancel failure")) {
+                // Signalled with the box open and the second file being encoded.
+                heldNow();
+                if (heldEncoders.size() < 2 || (boxSeen = openBox()).isEmpty())
+                    return;
+            } else {
+                boxSeen = openBox();
+                if (boxSeen.isEmpty())
+                    return;
+            }
             watcher->stop();
-            ::raise(SIGTERM);
+            closeSignal();
         });
         // Acts once the first activation has brought in settings and command line.
         QObject::connect(starter, &QTimer::timeout, &form, [&, starter, watcher] {
             if (form.Tag() != 1)
                 return;
             starter->stop();
-            if (!duringRun) {
-                ::raise(SIGTERM);
-                return;
-            }
-            auto* start = form.findChild<TPCVFadeButton*>(QStringLiteral("Button10"));
-            if (!start->isEnabled()) {
-                failure = QStringLiteral("the start button is disabled");
-                form.close();
+            if (situation == QStringLiteral("idle")) {
+                closeSignal();
                 return;
             }
             watcher->start(5);
-            // Returns once the run has ended.
-            QTest::mouseClick(start, Qt::LeftButton);
-            if (heldEncoder == 0)
-                failure = QStringLiteral("the run ended before its encoder held");
-            else if (form.isVisible())
-                failure = QStringLiteral("the window stayed open after the stopped run");
-            if (!failure.isEmpty())
+            if (situation == QStringLiteral("folder chooser")) {
+                // Returns once the chooser has closed.
+                QTest::mouseClick(form.findChild<TLMDBrowseEdit*>(QStringLiteral("C1_03"))->browseButton(),
+                                  Qt::LeftButton);
+                return;
+            }
+            // Returns at once; the run goes on from the event loop.
+            QTest::mouseClick(form.findChild<TPCVFadeButton*>(QStringLiteral("Button10")), Qt::LeftButton);
+            if (!currentRun(form)) {
+                failure = QStringLiteral("the start button started no run");
                 form.close();
+            }
         });
         starter->start(5);
     };
 
-    QCOMPARE(runKavetta(program.programFile(), {program.programFile(), clip}, watch), 0);
+    QCOMPARE(runKavetta(program.programFile(), QStringList{program.programFile()} + clips, watch), 0);
 
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY(sinceSignal.isValid());
+    QVERIFY2(sinceSignal.elapsed() < 5000, qPrintable(QString::number(sinceSignal.elapsed())));
     QCOMPARE(mainWindow(), nullptr);
-    QVERIFY(boxes.texts().isEmpty());
+    // No window, the box included, is left on the screen.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        QVERIFY2(!window->isVisible(), window->metaObject()->className());
+    if (boxes)
+        QVERIFY(boxes->texts().isEmpty());
+    if (situation == QStringLiteral("end message"))
+        QVERIFY2(boxSeen.startsWith(QString::fromUtf8("変換できなかったファイルがあります。\na.avi: ")),
+                 qPrintable(boxSeen));
+    if (situation == QStringLiteral("cancel failure"))
+        QCOMPARE(boxSeen, QString::fromUtf8("変換を中止できませんでした。"));
+    if (situation == QStringLiteral("folder chooser"))
+        QCOMPARE(boxSeen, QStringLiteral("(folder chooser)"));
     // The settings were written beside the program, the save folder with them.
     const QByteArray settings = readBack(program.filePath(QStringLiteral("Tolvane.ini")));
     QVERIFY2(settings.contains("\nC11=" + QFile::encodeName(save.path()) + '\n'), settings.constData());
-    if (!duringRun)
-        return;
-
-    QVERIFY(heldEncoder != 0);
-    QTRY_VERIFY(processGone(heldEncoder));
+    // No encoder left running, nothing of a stopped file left, the run's work folder gone.
+    for (const qint64 id : std::as_const(heldEncoders))
+        QTRY_VERIFY(processGone(id));
     const QStringList left = QDir(save.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
+    QCOMPARE(left, savedAfter);
+    if (situation == QStringLiteral("cancel failure"))
+        QCOMPARE(QFileInfo(save.filePath(QStringLiteral("a.mp4"))).size(), 3000); // whole
     const QList<FakeEncoder::Start> starts = encoder.encoderStarts();
-    QCOMPARE(starts.size(), 1);
-    QVERIFY(!starts.first().workingDirectory.isEmpty());
-    QVERIFY2(!QFileInfo::exists(starts.first().workingDirectory), qPrintable(starts.first().workingDirectory));
+    if (!runs) {
+        QVERIFY(starts.isEmpty());
+        return;
+    }
+    QCOMPARE(heldEncoders.size(), fails ? 0 : situation == QStringLiteral("encoding") ? 1 : 2);
+    QCOMPARE(starts.size(), situation == QStringLiteral("encoding") ? 1 : 2);
+    for (const FakeEncoder::Start& start : starts) {
+        QVERIFY(!start.workingDirectory.isEmpty());
+        QVERIFY2(!QFileInfo::exists(start.workingDirectory), qPrintable(start.workingDirectory));
+    }
+    // A run that the signal stopped says so in its log.
     const QString log = QString::fromUtf8(readBack(RunLog().path()));
-    QVERIFY2(log.contains(QString::fromUtf8("シグナル 15 を受けて実行を止めました")), qPrintable(log));
+    QCOMPARE(log.contains(QString::fromUtf8("シグナル 15 を受けて実行を止めました")), !fails);
 }
 
 KAVETTA_TEST_MAIN(TestStartup)

@@ -5,6 +5,7 @@
 #include "fake_encoder.h"
 #include "file_bytes.h"
 #include "media.h"
+#include "process_watch.h"
 #include "run_log.h"
 #include "test_core_main.h"
 
@@ -18,10 +19,6 @@
 
 #include <csignal>
 #include <functional>
-#include <poll.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -32,34 +29,6 @@ qint64 sizeOf(const QString& path)
 {
     const QFileInfo info(path);
     return info.exists() ? info.size() : -1;
-}
-
-// Whether the process has ended (or is gone), without reaping it.
-bool hasEnded(qint64 processId)
-{
-    const int handle = int(::syscall(SYS_pidfd_open, pid_t(processId), 0));
-    if (handle < 0)
-        return true;
-    siginfo_t info = {};
-    const bool ended = ::waitid(P_PIDFD, id_t(handle), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0;
-    ::close(handle);
-    return ended;
-}
-
-// Blocks until the process has ended, without serving the event loop: the run neither sees the
-// end nor reaps it meanwhile. False when it had not ended within the time.
-bool blockUntilEnded(qint64 processId, int timeoutMs = 10000)
-{
-    const int handle = int(::syscall(SYS_pidfd_open, pid_t(processId), 0));
-    if (handle < 0)
-        return true;
-    pollfd ended{handle, POLLIN, 0};
-    int ready;
-    do {
-        ready = ::poll(&ended, 1, timeoutMs);
-    } while (ready < 0 && errno == EINTR);
-    ::close(handle);
-    return ready > 0;
 }
 
 // A folder with the stand-in encoder, a save folder, inputs, and a run of them.
@@ -80,7 +49,7 @@ public:
     QTemporaryDir inputs;
     QTemporaryDir still;
     TConversionJob job;
-    QString hold = inputs.filePath(QStringLiteral("hold"));
+    EncoderHold hold{inputs.path()};
 
     QString input(const QString& name)
     {
@@ -90,30 +59,6 @@ public:
     }
     QString saved(const QString& name) const { return QDir(save.path()).filePath(name); }
 
-    // Every encoder holds until the test lets it go.
-    void holdEncoders()
-    {
-        QFile::remove(hold + QStringLiteral(".release"));
-        qputenv("KFAKE_HOLD", QFile::encodeName(hold));
-    }
-    // The encoder holding now, once per encoder: its process id, or 0.
-    qint64 newlyHeld()
-    {
-        const qint64 id = readBack(hold + QStringLiteral(".started")).trimmed().toLongLong();
-        if (id == 0 || id == m_seen)
-            return 0;
-        m_seen = id;
-        return id;
-    }
-    // Lets the encoder go on, unless it has been ended (a release would then let the next one
-    // pass without holding).
-    void release(qint64 id)
-    {
-        QFile::remove(hold + QStringLiteral(".started"));
-        if (!blockUntilEnded(id, 100))
-            writeFile(hold + QStringLiteral(".release"));
-    }
-
     // Starts the run and serves the event loop until it has finished; whileHeld runs once for
     // every encoder that holds (its count from 0), which is let go afterwards unless ended.
     TRunReport run(TConversionRun& run, const std::function<void(int)>& whileHeld = {})
@@ -122,13 +67,13 @@ public:
         QTimer watcher;
         int held = 0;
         QObject::connect(&watcher, &QTimer::timeout, [&] {
-            const qint64 id = newlyHeld();
+            const qint64 id = hold.newlyHeld();
             if (id == 0)
                 return;
             if (whileHeld)
                 whileHeld(held);
             ++held;
-            release(id);
+            hold.release(id);
         });
         watcher.start(5);
         run.start();
@@ -139,9 +84,6 @@ public:
             return TRunReport();
         return finished.first().first().value<TRunReport>();
     }
-
-private:
-    qint64 m_seen = 0;
 };
 
 QStringList outcomes(const TRunReport& report)
@@ -242,7 +184,7 @@ void TestConversionRunCore::cancelAtEveryMoment()
     QFETCH(int, encoders);
     QFETCH(bool, olderKept);
     RunFixture f;
-    f.holdEncoders();
+    f.hold.on();
     f.job.Encoding.PassCount = twoPass ? 2 : 1;
     f.job.Thumbnail = moment == QStringLiteral("thumbnail");
     qputenv("KFAKE_BYTES", "5000");
@@ -308,7 +250,7 @@ void TestConversionRunCore::cancelTooLate()
     // When the encoder has finished its work before the cancel comes, the file stays converted
     // and the cancel tells that it could not end it; after the run a cancel finds nothing.
     RunFixture f;
-    f.holdEncoders();
+    f.hold.on();
     qputenv("KFAKE_BYTES", "3000");
     f.job.InputFiles = {f.input(QStringLiteral("a.avi")), f.input(QStringLiteral("b.avi"))};
     TConversionRun run(f.job);
@@ -316,10 +258,7 @@ void TestConversionRunCore::cancelTooLate()
     const TRunReport report = f.run(run, [&](int held) {
         if (held != 0)
             return;
-        const qint64 id = readBack(f.hold + QStringLiteral(".started")).trimmed().toLongLong();
-        QFile::remove(f.hold + QStringLiteral(".started"));
-        writeFile(f.hold + QStringLiteral(".release"));
-        QVERIFY(blockUntilEnded(id)); // ended, not yet seen by the run
+        QVERIFY(f.hold.releaseAndBlockUntilEnded(f.hold.held())); // ended, not yet seen by the run
         run.cancelFile();
         QCOMPARE(cancelFailed.count(), 1);
     });
@@ -345,7 +284,7 @@ void TestConversionRunCore::stopEndsTheRun()
     QFETCH(QString, moment);
     QFETCH(int, encoders);
     RunFixture f;
-    f.holdEncoders();
+    f.hold.on();
     qputenv("KFAKE_BYTES", "5000");
     if (moment == QStringLiteral("still"))
         qputenv("KFAKE_PICTURE_SLEEP", "1.5");
@@ -375,13 +314,13 @@ void TestConversionRunCore::stopEndsTheRun()
 void TestConversionRunCore::closeRequestStopsAndSaysWhy()
 {
     RunFixture f;
-    f.holdEncoders();
+    f.hold.on();
     qputenv("KFAKE_BYTES", "5000");
     f.job.InputFiles = {f.input(QStringLiteral("a.avi")), f.input(QStringLiteral("b.avi"))};
     TConversionRun run(f.job);
     qint64 encoder = 0;
     const TRunReport report = f.run(run, [&](int) {
-        encoder = readBack(f.hold + QStringLiteral(".started")).trimmed().toLongLong();
+        encoder = f.hold.held();
         run.requestClose(SIGTERM);
         run.requestClose(SIGTERM); // a second request changes nothing
     });
@@ -396,14 +335,14 @@ void TestConversionRunCore::closeRequestStopsAndSaysWhy()
 void TestConversionRunCore::destroyedRunLeavesNoChild()
 {
     RunFixture f;
-    f.holdEncoders();
+    f.hold.on();
     f.job.InputFiles = {f.input(QStringLiteral("a.avi"))};
     qint64 encoder = 0;
     QString workFolder;
     {
         TConversionRun run(f.job);
         run.start();
-        QVERIFY(QTest::qWaitFor([&] { return (encoder = f.newlyHeld()) != 0; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return (encoder = f.hold.newlyHeld()) != 0; }, 10000));
         workFolder = f.encoder.encoderStarts().value(0).workingDirectory;
         QVERIFY(QFileInfo::exists(workFolder));
     }

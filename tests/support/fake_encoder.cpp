@@ -1,5 +1,8 @@
 #include "fake_encoder.h"
 
+#include "file_bytes.h"
+#include "process_watch.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -75,4 +78,40 @@ QList<FakeEncoder::Start> FakeEncoder::encoderStarts() const
             result << start;
     }
     return result;
+}
+
+EncoderHold::EncoderHold(const QString& folder) : m_hold(QDir(folder).filePath(QStringLiteral("hold"))) {}
+
+void EncoderHold::on()
+{
+    QFile::remove(m_hold + QStringLiteral(".release"));
+    qputenv("KFAKE_HOLD", QFile::encodeName(m_hold));
+}
+
+qint64 EncoderHold::held() const
+{
+    return readBack(m_hold + QStringLiteral(".started")).trimmed().toLongLong();
+}
+
+qint64 EncoderHold::newlyHeld()
+{
+    const qint64 id = held();
+    if (id == 0 || id == m_seen)
+        return 0;
+    m_seen = id;
+    return id;
+}
+
+void EncoderHold::release(qint64 processId)
+{
+    QFile::remove(m_hold + QStringLiteral(".started"));
+    if (!blockUntilEnded(processId, 100))
+        writeFile(m_hold + QStringLiteral(".release"));
+}
+
+bool EncoderHold::releaseAndBlockUntilEnded(qint64 processId)
+{
+    QFile::remove(m_hold + QStringLiteral(".started"));
+    writeFile(m_hold + QStringLiteral(".release"));
+    return blockUntilEnded(processId, 10000);
 }

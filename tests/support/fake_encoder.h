@@ -36,3 +36,28 @@ private:
     QString m_program;
     QString m_log;
 };
+
+// The stand-in encoders' hold, through files in a folder of the test's: while it is on, every
+// encoder writes its process id and waits until the test lets it go.
+class EncoderHold
+{
+public:
+    explicit EncoderHold(const QString& folder);
+
+    // Every encoder started from now on holds.
+    void on();
+    // The encoder holding now: its process id, or 0.
+    qint64 held() const;
+    // The same, once per encoder.
+    qint64 newlyHeld();
+    // Lets the encoder go on, unless it has ended (a release would then let the next one pass
+    // without holding).
+    void release(qint64 processId);
+    // Lets the encoder go on and blocks until it has ended, without serving the event loop: its
+    // end is not yet seen by the program. False when it did not end in time.
+    bool releaseAndBlockUntilEnded(qint64 processId);
+
+private:
+    QString m_hold;
+    qint64 m_seen = 0;
+};

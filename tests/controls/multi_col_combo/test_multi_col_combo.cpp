@@ -1,3 +1,4 @@
+#include "cb_columns.h"
 #include "conversions.h"
 #include "exceptions.h"
 #include "field_rule.h"

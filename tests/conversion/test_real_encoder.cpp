@@ -1,6 +1,7 @@
 // The command lines given to the real ffmpeg: a generated clip becomes the output file, the
 // 80x60 preview still and the 160x120 thumbnail.
 #include "command_lines.h"
+#include "encoder_tables.h"
 #include "media.h"
 
 #include <QTemporaryDir>
@@ -73,24 +74,28 @@ void TestRealEncoder::encodes()
     QFETCH(QString, expectedRate);
 
     QTemporaryDir saveFolder;
-    EncoderValues values;
-    values.InputFile = m_clip;
-    values.OutputFile = MakeOutputFile(m_clip, saveFolder.path(), extension).OutputFile;
-    values.VideoCodec = videoCodec;
-    values.AudioCodec = audioCodec;
-    values.FrameRate = 30;
-    values.VideoBitRate = 512;
-    values.AudioBitRate = 64;
-    values.SizePosition = size;
-    values.SampleRatePosition = sampleRate;
-    values.TwoPass = twoPass;
-    for (int pass = 1; pass <= (twoPass ? 2 : 1); ++pass) {
-        const QString failure = runAsChild(encoder(), MakeEncoderCommand(pass, values).arguments, saveFolder.path());
+    const QString output = MakeOutputFile(m_clip, saveFolder.path(), extension);
+    // The values as the window resolves them: codec texts lower-cased, the bars' places through
+    // their tables.
+    TEncoding encoding;
+    encoding.Extension = lowerAscii(extension);
+    encoding.VideoCodec = lowerAscii(videoCodec);
+    encoding.AudioCodec = lowerAscii(audioCodec);
+    encoding.PictureSize = QLatin1String(entryAt(kPictureSizes, size).size);
+    encoding.Aspect = QLatin1String(entryAt(kPictureSizes, size).aspect);
+    encoding.SampleRate = entryAt(kSampleRates, sampleRate);
+    encoding.FrameRate = 30;
+    encoding.VideoBitRate = 512;
+    encoding.AudioBitRate = 64;
+    encoding.PassCount = twoPass ? 2 : 1;
+    for (int pass = 1; pass <= encoding.PassCount; ++pass) {
+        const QString failure =
+            runAsChild(encoder(), MakeEncoderCommand(pass, encoding, m_clip, output).arguments, saveFolder.path());
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
-    QCOMPARE(QFileInfo(values.OutputFile).fileName(), QString::fromUtf8("旅行 $(x).") + extension.toLower());
-    const ProbedMedia probed = probeMedia(values.OutputFile);
+    QCOMPARE(QFileInfo(output).fileName(), QString::fromUtf8("旅行 $(x).") + extension.toLower());
+    const ProbedMedia probed = probeMedia(output);
     QVERIFY2(probed.error.isEmpty(), qPrintable(probed.error));
     QCOMPARE(probed.video.value(QStringLiteral("codec_name")).toString(), expectedVideo);
     QCOMPARE(probed.size(), expectedSize);
@@ -103,7 +108,7 @@ void TestRealEncoder::previewAndThumbnail()
 {
     QTemporaryDir programFolder;
     QTemporaryDir saveFolder;
-    const QString output = MakeOutputFile(m_clip, saveFolder.path(), QStringLiteral("mp4")).OutputFile;
+    const QString output = MakeOutputFile(m_clip, saveFolder.path(), QStringLiteral("mp4"));
     const QString still = programFolder.filePath(QStringLiteral("_thumb.jpg"));
     const QString thumbnail = ThumbnailFile(output);
 
