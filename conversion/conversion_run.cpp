@@ -180,11 +180,11 @@ void TConversionRun::beginPass(int pass)
     m_step = Step::PassStarting;
     m_file.pass = pass;
     emit passStarted(m_file.index, pass, m_file.InputFile, m_file.OutputFile);
+    emit stillChanged(QByteArray());
     if (fileOver()) {
         endFile(TFileResult::Cancelled);
         return;
     }
-    emit stillChanged(QByteArray());
     startPicture(MakePreviewCommand(m_file.InputFile, m_job.StillFolder).arguments, Step::Preview,
                  &TConversionRun::previewEnded);
 }
