@@ -237,9 +237,9 @@ TConversionJob TMainForm1::MakeJob()
     TConversionJob job;
     job.InputFiles = ui->ListBox1->items();
     // The encoder works in a folder of its own: a relative save folder means the current one's.
-    job.SaveFolder = ui->C1_03->Text();
-    if (!job.SaveFolder.isEmpty())
-        job.SaveFolder = Platform::absolutePath(job.SaveFolder);
+    // Blanks alone name no folder.
+    if (!ui->C1_03->Text().trimmed().isEmpty())
+        job.SaveFolder = Platform::absolutePath(ui->C1_03->Text());
     // The values as the encoder takes them, read from the controls once.
     const TPreset preset = chosenPreset(*ui->C2_00);
     TEncoding& encoding = job.Encoding;
@@ -271,6 +271,11 @@ void TMainForm1::Button0Click()
     TConversionJob job = MakeJob();
     if (job.InputFiles.isEmpty())
         return;
+    // Without a save folder nothing starts: the user is told what is missing.
+    if (job.SaveFolder.isEmpty()) {
+        Framework::showMessage(QString::fromUtf8("保存先フォルダを指定してください。"));
+        return;
+    }
     // The folder the outputs go to, as it is meant from here on.
     if (job.SaveFolder != ui->C1_03->Text())
         ui->C1_03->setText(job.SaveFolder);

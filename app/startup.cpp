@@ -5,6 +5,7 @@
 #include "file_names.h"
 #include "files.h"
 #include "main_form.h"
+#include "output_journal.h"
 #include "paths.h"
 #include "preset_file.h"
 #include "settings.h"
@@ -82,6 +83,8 @@ QStringList absoluteArguments(const QStringList& arguments, const QString& curre
 int runKavetta(const QString& programFile, const QStringList& arguments, const MainWindowWatch& watch)
 {
     try {
+        // Older outputs that a copy killed in the middle of a run had set aside come back first.
+        TOutputJournal::replayAbandoned();
         QApplication::setWindowIcon(programIcon());
         TMainForm1 form(programFile);
         form.setCommandLine(arguments);

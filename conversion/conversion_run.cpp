@@ -5,6 +5,7 @@
 #include "encoder_output.h"
 #include "file_names.h"
 #include "files.h"
+#include "output_journal.h"
 #include "paths.h"
 #include "programs.h"
 #include "run_log.h"
@@ -14,9 +15,6 @@
 #include <QDateTime>
 
 namespace {
-
-// The name an earlier thumbnail is kept under while a pass takes a new one.
-const char* const kSetAsideSuffix = ".kavetta-before";
 
 // Whether the entry was made or changed since the first stamp was taken.
 bool madeOrChanged(const std::optional<Platform::FileStamp>& before, const std::optional<Platform::FileStamp>& after)
@@ -67,9 +65,11 @@ TConversionRun::TConversionRun(TConversionJob job, QObject* parent) : QObject(pa
 
 TConversionRun::~TConversionRun()
 {
-    // Never leave a child behind, whatever way the run was left.
+    // Never leave a child behind, whatever way the run was left, nor a file half replaced.
     delete m_encoder.data();
     endPictures();
+    if (m_step >= Step::PassStarting && m_step <= Step::Encoding)
+        takeBack();
     removeWorkFolder();
 }
 
@@ -114,6 +114,7 @@ void TConversionRun::prepare()
     m_log = std::make_unique<RunLog>();
     m_log->begin(QDateTime::currentDateTime());
     m_report.logFile = m_log->path();
+    m_journal = std::make_unique<TOutputJournal>();
 
     // The encoder works in a folder of the run's own: two-pass log files land there, not in a
     // folder of the user's or one that may be read-only. Never in the current folder.
@@ -139,6 +140,7 @@ void TConversionRun::nextFile()
         if (!Platform::folderExists(item))
             break;
         m_report.results.append({item, QString(), TFileResult::PassedOver, QString()});
+        m_log->itemNotConverted(index + 1, item, QString::fromUtf8("フォルダです"));
     }
     if (m_stopping || index >= m_job.InputFiles.size()) {
         finish();
@@ -148,31 +150,51 @@ void TConversionRun::nextFile()
     m_file = CurrentFile();
     m_file.index = index;
     m_file.InputFile = m_job.InputFiles.at(index);
-    m_file.OutputFile = outputFileFor(m_file.InputFile);
-    if (Platform::sameFile(m_file.InputFile, m_file.OutputFile)) {
-        endFile(TFileResult::Failed, QString::fromUtf8("出力ファイルが入力ファイルそのものになります"));
+    // A pipe, a socket or a device would hold the encoder as long as nobody writes to it.
+    if (!Platform::isRegularFile(m_file.InputFile) && Platform::fileExists(m_file.InputFile)) {
+        refuseFile(QString::fromUtf8("通常のファイルではありません"));
         return;
     }
-    // What the file finds, so that a file that does not finish takes back only what it wrote.
+    m_file.OutputFile = outputFileFor(m_file.InputFile);
+    // Numbered clear of every listed input, the output can only be its own input by a name the
+    // list did not know when the run began: never opened for writing, all the same.
+    if (Platform::sameFile(m_file.InputFile, m_file.OutputFile)) {
+        refuseFile(QString::fromUtf8("出力ファイルが入力ファイルそのものになります"));
+        return;
+    }
+    // An older file of the output's name waits beside it until the new one is finished; the
+    // passes write into an empty file of the run's own.
+    const TOutputJournal::SetAside aside = m_journal->setAside(m_file.OutputFile, true);
+    if (!aside.reason.isEmpty()) {
+        refuseFile(aside.reason);
+        return;
+    }
+    m_file.outputSetAside = !aside.path.isEmpty();
     m_file.outputBefore = Platform::fileStamp(m_file.OutputFile);
     beginPass(1);
+}
+
+void TConversionRun::refuseFile(const QString& reason)
+{
+    m_log->itemNotConverted(m_file.index + 1, m_file.InputFile, reason);
+    endFile(TFileResult::Failed, reason);
 }
 
 QString TConversionRun::outputFileFor(const QString& inputFile)
 {
     const QString natural = MakeOutputFile(inputFile, m_job.SaveFolder, m_job.Encoding.Extension);
     QString output = natural;
-    for (int number = 2; m_takenOutputs.contains(output) || isAnotherInput(output, inputFile); ++number)
+    for (int number = 2; m_takenOutputs.contains(output) || isInput(output); ++number)
         output = numberedFileName(natural, number);
     m_takenOutputs.insert(output);
     return output;
 }
 
-bool TConversionRun::isAnotherInput(const QString& output, const QString& inputFile) const
+bool TConversionRun::isInput(const QString& output) const
 {
-    // The file's own input is left to the same-file guard: it is not encoded at all.
+    // Its own input too: "a.mp4" converted into its own folder becomes "a (2).mp4".
     const auto identity = Platform::fileIdentity(output);
-    return identity && m_inputs.contains(*identity) && !Platform::sameFile(output, inputFile);
+    return identity && m_inputs.contains(*identity);
 }
 
 void TConversionRun::beginPass(int pass)
@@ -239,14 +261,12 @@ void TConversionRun::previewEnded()
         startEncoder();
         return;
     }
-    // The output is to be replaced: its thumbnail from before makes way for the new one (the
-    // thumbnail command never overwrites) and comes back if the file does not convert.
+    // An older output is being replaced: its thumbnail from before makes way for the new one
+    // (the thumbnail command never overwrites) and comes back if the file does not convert.
+    // One that cannot be set aside stays, and no new one is made.
     const QString thumbnail = ThumbnailFile(m_file.OutputFile);
-    if (Platform::fileExists(m_file.OutputFile) && Platform::fileExists(thumbnail)) {
-        const QString setAside = thumbnail + QLatin1String(kSetAsideSuffix);
-        if (Platform::renameFile(thumbnail, setAside))
-            m_file.thumbnailSetAside = setAside;
-    }
+    if (m_file.outputSetAside)
+        m_file.thumbnailSetAside = !m_journal->setAside(thumbnail, false).path.isEmpty();
     m_file.thumbnailBefore = Platform::fileStamp(thumbnail);
     startPicture(MakeThumbnailCommand(m_file.InputFile, m_job.ThumbnailSecond, m_file.OutputFile).arguments,
                  Step::Thumbnail, &TConversionRun::thumbnailEnded);
@@ -348,22 +368,38 @@ void TConversionRun::endFile(TFileResult::Outcome outcome, const QString& reason
             result.reason = noOutputReason();
         }
     }
+    // Only a finished last pass is a result: on every other end the older files come back.
     if (result.outcome == TFileResult::Converted) {
-        if (!m_file.thumbnailSetAside.isEmpty())
-            Platform::removeFile(m_file.thumbnailSetAside);
+        if (m_file.outputSetAside)
+            m_journal->letGo(m_file.OutputFile);
+        if (m_file.thumbnailSetAside)
+            m_journal->letGo(ThumbnailFile(m_file.OutputFile));
     } else {
-        takeBackThumbnail();
+        takeBack();
     }
-    // Of the output only what the file's passes made or changed goes: a file the encoder had
-    // not yet touched stays.
-    if (outcome == TFileResult::Cancelled && madeOrChanged(m_file.outputBefore, Platform::fileStamp(m_file.OutputFile)))
-        Platform::removeFile(m_file.OutputFile);
+    m_file.outputSetAside = m_file.thumbnailSetAside = false;
     // A run whose encoder cannot be started says so once, not for every file.
     if (!m_report.encoderMissing)
         m_report.results.append(result);
     // The next file begins from the event loop: a cancel or stop asked for meanwhile is seen
     // there, and a long list of files that end at once never deepens the stack.
     QMetaObject::invokeMethod(this, &TConversionRun::nextFile, Qt::QueuedConnection);
+}
+
+void TConversionRun::takeBack()
+{
+    // A file refused before its first pass has written nothing (and its output may even be
+    // its own input).
+    if (m_file.pass == 0)
+        return;
+    takeBackThumbnail();
+    // The passes wrote into the run's own file, which the older one now replaces; without an
+    // older file, only what the passes made or changed goes.
+    if (m_file.outputSetAside)
+        m_journal->putBack(m_file.OutputFile);
+    else if (madeOrChanged(m_file.outputBefore, Platform::fileStamp(m_file.OutputFile)))
+        Platform::removeFile(m_file.OutputFile);
+    m_file.outputSetAside = false;
 }
 
 void TConversionRun::takeBackThumbnail()
@@ -374,9 +410,10 @@ void TConversionRun::takeBackThumbnail()
     const QString thumbnail = ThumbnailFile(m_file.OutputFile);
     if (madeOrChanged(m_file.thumbnailBefore, Platform::fileStamp(thumbnail)))
         Platform::removeFile(thumbnail);
-    if (!m_file.thumbnailSetAside.isEmpty())
-        Platform::renameFile(m_file.thumbnailSetAside, thumbnail);
-    m_file.thumbnailSetAside.clear();
+    if (m_file.thumbnailSetAside)
+        m_journal->putBack(thumbnail);
+    m_file.thumbnailSetAside = false;
+    m_file.takesThumbnail = false;
 }
 
 void TConversionRun::finish()

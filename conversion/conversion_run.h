@@ -16,6 +16,7 @@
 
 class EncoderOutput;
 class RunLog;
+class TOutputJournal;
 namespace Platform {
 class ChildProcess;
 struct ExitStatus;
@@ -70,7 +71,8 @@ public:
     static constexpr int kPictureWaitMilliseconds = 1000;
 
     explicit TConversionRun(TConversionJob job, QObject* parent = nullptr);
-    // A run destroyed before its end leaves no child process behind.
+    // A run destroyed before its end leaves no child process behind, and puts back the older
+    // file of the output it was replacing.
     ~TConversionRun() override;
 
     // Begins the run and returns at once: everything it does, from `started` to `finished`,
@@ -81,9 +83,10 @@ public:
     bool isRunning() const;
 
     // Ends the current file at whatever step it is: a preview or thumbnail being made is ended,
-    // an encoder not yet started never starts, a running one is terminated, and what the file's
-    // passes wrote is taken back. The run goes on with the next file. Reports cancelFailed()
-    // only when the encoder could no longer be ended (it had finished its work).
+    // an encoder not yet started never starts, a running one is terminated, what the file's
+    // passes wrote is removed and an older file of the output's name comes back. The run goes
+    // on with the next file. Reports cancelFailed() only when the encoder could no longer be
+    // ended (it had finished its work).
     void cancelFile();
     // Ends the current file as a cancel does and starts no other; the run then ends.
     void stop();
@@ -117,13 +120,14 @@ private:
         int pass = 0;
         QString InputFile;
         QString OutputFile;
-        // The output as the file found it, so that a file that does not finish takes back only
-        // what its passes wrote.
+        // The output as the file's passes found it (the run's own empty file in place of an
+        // older one), so that a file that does not finish takes back only what they wrote.
         std::optional<Platform::FileStamp> outputBefore;
+        bool outputSetAside = false; // an older file of the output's name waits beside it
         bool takesThumbnail = false;
         std::optional<Platform::FileStamp> thumbnailBefore;
-        QString thumbnailSetAside; // an earlier thumbnail, kept here while a new one is made
-        bool cancelled = false;    // the user ended the file
+        bool thumbnailSetAside = false; // the same for an older thumbnail
+        bool cancelled = false;         // the user ended the file
     };
 
     void begin();
@@ -142,11 +146,14 @@ private:
     void startPicture(const QStringList& arguments, Step step, void (TConversionRun::*next)());
     void pictureWaitOver();
     void showStill();
+    void takeBack();
     void takeBackThumbnail();
+    // Ends the current file before any pass, with the reason, in the run log too.
+    void refuseFile(const QString& reason);
     // Whether the current file is over before its next step: cancelled, or the run stopped.
     bool fileOver() const { return m_file.cancelled || m_stopping; }
     QString outputFileFor(const QString& inputFile);
-    bool isAnotherInput(const QString& output, const QString& inputFile) const;
+    bool isInput(const QString& output) const;
     void endPictures();
     void removeWorkFolder();
 
@@ -159,6 +166,8 @@ private:
     bool m_stopping = false;
     int m_stopSignal = 0;
     std::unique_ptr<RunLog> m_log;
+    // Where older outputs wait while their replacements are made.
+    std::unique_ptr<TOutputJournal> m_journal;
     // The encoder of the pass, and what it has said so far.
     QPointer<Platform::ChildProcess> m_encoder;
     std::unique_ptr<EncoderOutput> m_errorText;

@@ -94,6 +94,7 @@ bool isEncoderStatistics(QStringView text)
                              "mb B ",
                              "8x8 transform intra:",
                              "coded y,u,v intra:",
+                             "coded y,uvDC,uvAC intra:",
                              "i16 v,h,dc,p:",
                              "i8 v,h,dc,",
                              "i4 v,h,dc,",
@@ -104,13 +105,72 @@ bool isEncoderStatistics(QStringView text)
                              "ref B L1:",
                              "kb/s:",
                              "final ratefactor:",
-                             "direct mvs spatial:"}))
+                             "direct mvs ",
+                             "SSIM Mean ",
+                             "PSNR Mean "}))
         return true;
     // "[aac @ 0x…] 2 frames left in the queue on closing"
     qsizetype digits = 0;
     while (digits < text.size() && text.at(digits).isDigit())
         ++digits;
     return digits > 0 && text.mid(digits) == QLatin1String(" frames left in the queue on closing");
+}
+
+// Words ffmpeg and its libraries use when something went wrong ("Invalid" also covers "Invalid
+// data found when processing input").
+bool carriesErrorWord(QStringView text)
+{
+    static const char* const words[] = {"No space left on device",
+                                        "Permission denied",
+                                        "Invalid",
+                                        "Error",
+                                        "error",
+                                        "not found",
+                                        "Unknown",
+                                        "Could not",
+                                        "Cannot",
+                                        "failed"};
+    return std::any_of(std::begin(words), std::end(words),
+                       [text](const char* word) { return text.contains(QLatin1String(word)); });
+}
+
+// "12", "-1.72", "70.3%", "(29.424db)", "QP:20.53": a number, perhaps after a label and with a unit.
+bool isFigure(QStringView token)
+{
+    if (const qsizetype colon = token.lastIndexOf(QLatin1Char(':')); colon >= 0)
+        token = token.mid(colon + 1);
+    while (!token.isEmpty() && (token.front() == QLatin1Char('(') || token.front() == QLatin1Char('-') ||
+                                token.front() == QLatin1Char('+')))
+        token = token.mid(1);
+    if (token.startsWith(QLatin1Char('.')))
+        token = token.mid(1);
+    return !token.isEmpty() && token.front().isDigit();
+}
+
+// A line of figures and labels, as encoders write about their work ("frame I:      1, Avg
+// QP:24.32  kb/s: 1531.68"): at least as many figures as words; a label ("size:") is no word.
+// A message quotes a number or two among more words ("Specified sample rate 7000 is not
+// supported").
+bool isFiguresAndLabels(QStringView text)
+{
+    qsizetype figures = 0;
+    qsizetype words = 0;
+    for (QStringView token : text.tokenize(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        while (token.endsWith(QLatin1Char(',')) || token.endsWith(QLatin1Char(';')) || token.endsWith(QLatin1Char(')')))
+            token.chop(1);
+        if (token.endsWith(QLatin1Char(':')))
+            continue;
+        if (isFigure(token))
+            ++figures;
+        else if (std::any_of(token.begin(), token.end(), [](QChar c) { return c.isLetter(); }))
+            ++words;
+    }
+    return figures > 0 && figures >= words;
+}
+
+bool isConversionFailed(QStringView line)
+{
+    return line == QLatin1String("Conversion failed!");
 }
 
 // The size summary at the end: "video:188kB audio:62kB subtitle:0kB other streams:0kB …".
@@ -160,16 +220,20 @@ EncoderLine encoderLineKind(QStringView line)
     if (startsWithAny(line, {"ffmpeg version ", "Input #", "Output #", "Stream mapping:", "Press [q] to stop",
                              "Please use -b:a or -b:v, -b is ambiguous"}))
         return EncoderLine::Header;
-    if (isSizeSummary(line) || line == QLatin1String("Conversion failed!"))
+    if (isSizeSummary(line) || isConversionFailed(line))
         return EncoderLine::Report;
     if (line.startsWith(QLatin1String("Error initializing output stream ")))
         return EncoderLine::Consequence;
-    if (const auto text = componentText(line)) {
-        if (isEncoderOpening(*text))
-            return EncoderLine::Header;
-        if (isEncoderStatistics(*text))
-            return EncoderLine::Report;
-    }
+    const auto componentSaid = componentText(line);
+    const QStringView text = componentSaid ? *componentSaid : line;
+    if (componentSaid && isEncoderOpening(text))
+        return EncoderLine::Header;
+    if (componentSaid && isEncoderStatistics(text))
+        return EncoderLine::Report;
+    if (carriesErrorWord(text))
+        return EncoderLine::Error;
+    if (isFiguresAndLabels(text))
+        return EncoderLine::Report;
     return EncoderLine::Message;
 }
 
@@ -236,9 +300,19 @@ void EncoderOutput::endLine()
     take(line);
 }
 
+QString EncoderOutput::reasonLine() const
+{
+    if (!m_lastError.isEmpty())
+        return m_lastError;
+    if (!m_conversionFailed.isEmpty())
+        return m_conversionFailed;
+    return m_lastMessage;
+}
+
 void EncoderOutput::take(const QString& line)
 {
-    switch (encoderLineKind(line)) {
+    const EncoderLine kind = encoderLineKind(line);
+    switch (kind) {
     case EncoderLine::Blank:
         return;
     case EncoderLine::Progress:
@@ -249,15 +323,25 @@ void EncoderOutput::take(const QString& line)
         if (!m_duration)
             m_duration = durationSeconds(line);
         break;
+    case EncoderLine::Error:
+        m_lastError = line;
+        break;
+    case EncoderLine::Consequence:
+        // Its cause says more than "Error initializing output stream …" does ("Specified sample
+        // rate 7000 is not supported"), even without an error word of its own.
+        m_lastError =
+            m_previousKind == EncoderLine::Error || m_previousKind == EncoderLine::Message ? m_previousLine : line;
+        break;
     case EncoderLine::Message:
         m_lastMessage = line;
         break;
-    case EncoderLine::Consequence:
-        m_lastConsequence = line;
-        break;
     case EncoderLine::Report:
+        if (isConversionFailed(line))
+            m_conversionFailed = line;
         break;
     }
+    m_previousKind = kind;
+    m_previousLine = line;
     if (m_head.size() < m_headLimit) {
         m_head.append(line);
         return;

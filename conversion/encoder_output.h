@@ -26,15 +26,24 @@ std::optional<double> progressSeconds(QStringView line);
 // or the duration is 0.
 std::optional<double> progressFraction(std::optional<double> time, std::optional<double> duration);
 
-// What a line of ffmpeg's standard error is, for finding why a file did not convert.
+// What a line of ffmpeg's standard error is, for finding why a file did not convert (see
+// EncoderOutput::reasonLine).
 enum class EncoderLine {
     Blank,
-    Progress,    // "frame=… time=…", "size=… time=…"
+    Progress,    // "frame=… time=…", "size=… time=…": never the reason
     Header,      // the banner, the input and output descriptions, the stream mapping, what the
-                 // encoders say when they open, and the warning the program's own "-b" draws
-    Report,      // the closing report: the size summary, the encoders' statistics, "Conversion failed!"
-    Consequence, // "Error initializing output stream …": the line before it tells the cause
-    Message,     // anything else: what went wrong, in ffmpeg's words
+                 // encoders say when they open, and the warning the program's own "-b" draws:
+                 // never the reason
+    Report,      // the closing report: the size summary, the encoders' statistics (x264's, aac's
+                 // "Qavg:", any line of figures and labels without an error word) and
+                 // "Conversion failed!"; never the reason, but for "Conversion failed!" when no
+                 // other line names an error
+    Consequence, // "Error initializing output stream …": an error whose cause, in ffmpeg's own
+                 // words, is the line before it
+    Error,       // a line that names an error: it carries "No space left on device", "Permission
+                 // denied", "Invalid", "Error", "error", "not found", "Unknown", "Could not",
+                 // "Cannot" or "failed"
+    Message,     // anything else, a warning or a note: the reason only when no line names an error
 };
 EncoderLine encoderLineKind(QStringView line);
 
@@ -71,8 +80,12 @@ public:
     std::optional<double> time() const { return m_time; }
     std::optional<double> fraction() const { return progressFraction(m_time, m_duration); }
 
-    // The last Message line, else the last Consequence line; empty when there was neither.
-    QString reasonLine() const { return m_lastMessage.isEmpty() ? m_lastConsequence : m_lastMessage; }
+    // Why the encoder failed, in its own words: the last line that names an error (an Error line;
+    // for a Consequence line, the Error or Message line just before it, which tells its cause,
+    // else the Consequence line itself); else "Conversion failed!" when it wrote that; else the
+    // last Message line; empty when there was none of these. Statistics, progress and header
+    // lines are never the reason.
+    QString reasonLine() const;
 
     // The first lines, then the last ones after them; the number of lines between, not kept.
     QStringList headLines() const { return m_head; }
@@ -93,6 +106,10 @@ private:
     qint64 m_leftOut = 0;
     std::optional<double> m_duration;
     std::optional<double> m_time;
+    QString m_lastError;
+    QString m_conversionFailed;
     QString m_lastMessage;
-    QString m_lastConsequence;
+    // The line before the one being read, blank and progress lines left aside.
+    EncoderLine m_previousKind = EncoderLine::Blank;
+    QString m_previousLine;
 };

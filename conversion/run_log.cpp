@@ -124,6 +124,12 @@ void RunLog::passCancelled()
     add({QString::fromUtf8("キャンセルされました")});
 }
 
+void RunLog::itemNotConverted(int file, const QString& input, const QString& reason)
+{
+    add({QString(), QString::fromUtf8("ファイル %1").arg(file), QString::fromUtf8("入力: ") + input,
+         QString::fromUtf8("変換しません: ") + reason});
+}
+
 void RunLog::runStopped(int signalNumber)
 {
     add({QString(), QString::fromUtf8("シグナル %1 を受けて実行を止めました").arg(signalNumber)});

@@ -52,6 +52,9 @@ public:
     void passEnded(const Platform::ExitStatus& exit, const EncoderOutput& errorOutput);
     // The user cancelled the pass.
     void passCancelled();
+    // An item the run passed over or refused before any pass (a folder, a file that is no
+    // regular file, an older output that could not be set aside), counted from 1, and why.
+    void itemNotConverted(int file, const QString& input, const QString& reason);
     // The run was stopped by a close signal (SIGTERM, SIGINT, SIGHUP).
     void runStopped(int signalNumber);
     // The run ended, at this time.

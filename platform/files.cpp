@@ -6,13 +6,18 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+#ifndef RENAME_NOREPLACE
+#define RENAME_NOREPLACE (1 << 0)
+#endif
 
 namespace Platform {
 
@@ -22,6 +27,25 @@ bool statOf(const QString& path, struct stat& info)
 {
     const auto name = encodeFileName(path);
     return name && !name->isEmpty() && ::stat(name->constData(), &info) == 0;
+}
+
+bool lstatOf(const QString& path, struct stat& info)
+{
+    const auto name = encodeFileName(path);
+    if (!name || name->isEmpty()) {
+        errno = ENOENT;
+        return false;
+    }
+    return ::lstat(name->constData(), &info) == 0;
+}
+
+int renameWithoutReplacing(const char* from, const char* to)
+{
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 28))
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+#else
+    return int(::syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE));
+#endif
 }
 
 bool removeTreeAt(int parent, const char* name)
@@ -116,6 +140,20 @@ std::optional<FileIdentity> fileIdentity(const QString& path)
     return FileIdentity{quint64(info.st_dev), quint64(info.st_ino)};
 }
 
+std::optional<FileIdentity> entryIdentity(const QString& path)
+{
+    struct stat info;
+    if (!lstatOf(path, info))
+        return std::nullopt;
+    return FileIdentity{quint64(info.st_dev), quint64(info.st_ino)};
+}
+
+bool isRegularFile(const QString& path)
+{
+    struct stat info;
+    return statOf(path, info) && S_ISREG(info.st_mode);
+}
+
 std::optional<FileStamp> fileStamp(const QString& path)
 {
     struct stat info;
@@ -160,6 +198,60 @@ bool renameFile(const QString& from, const QString& to)
     const auto target = encodeFileName(to);
     return source && target && !source->isEmpty() && !target->isEmpty() &&
            ::rename(source->constData(), target->constData()) == 0;
+}
+
+bool renameNoReplace(const QString& from, const QString& to)
+{
+    const auto source = encodeFileName(from);
+    const auto target = encodeFileName(to);
+    if (!source || !target || source->isEmpty() || target->isEmpty()) {
+        errno = ENOENT;
+        return false;
+    }
+    if (renameWithoutReplacing(source->constData(), target->constData()) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without the no-replace rename (NFS, some FUSE ones): a second name, which
+    // is never given when taken, then the first name goes.
+    struct stat info;
+    if (::lstat(source->constData(), &info) != 0 || S_ISDIR(info.st_mode)) {
+        errno = EINVAL;
+        return false;
+    }
+    if (::link(source->constData(), target->constData()) != 0) {
+        if (errno != EEXIST)
+            errno = EINVAL;
+        return false;
+    }
+    if (::unlink(source->constData()) != 0) {
+        const int error = errno;
+        ::unlink(target->constData());
+        errno = error;
+        return false;
+    }
+    return true;
+}
+
+std::optional<FileIdentity> createExclusive(const QString& path)
+{
+    const auto name = encodeFileName(path);
+    if (!name || name->isEmpty()) {
+        errno = ENOENT;
+        return std::nullopt;
+    }
+    const int fd = ::open(name->constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat info;
+    const bool known = ::fstat(fd, &info) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!known) {
+        errno = error;
+        return std::nullopt;
+    }
+    return FileIdentity{quint64(info.st_dev), quint64(info.st_ino)};
 }
 
 bool createFolders(const QString& path)

@@ -31,6 +31,12 @@ struct FileIdentity
     }
 };
 std::optional<FileIdentity> fileIdentity(const QString& path);
+// The same of the entry itself: a link is the link, not what it points to.
+std::optional<FileIdentity> entryIdentity(const QString& path);
+
+// Whether the path names a regular file, or a link to one; a pipe, socket, device or folder is
+// none.
+bool isRegularFile(const QString& path);
 
 // An entry as it stands: which file it is and its size and modification time. Two stamps of one
 // path differ when the file was made anew, replaced, written to or cut.
@@ -65,6 +71,14 @@ bool removeFile(const QString& path);
 // Gives a file another name in the same file system; an entry of the new name is replaced.
 // False when it could not.
 bool renameFile(const QString& from, const QString& to);
+// Gives an entry another name in the same file system, but never in place of an entry that
+// already has that name (errno is then EEXIST). A link is renamed as the link. False, with
+// errno telling why, when it could not.
+bool renameNoReplace(const QString& from, const QString& to);
+// Makes a new empty file (permissions as the umask allows), only when nothing has that name;
+// what the file system knows it by, or nothing (errno telling why) when it exists or cannot be
+// made.
+std::optional<FileIdentity> createExclusive(const QString& path);
 // Creates the folder with every missing level; true when it exists afterwards.
 bool createFolders(const QString& path);
 

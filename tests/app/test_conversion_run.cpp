@@ -196,12 +196,13 @@ private slots:
     void workFolderFallsBackToTheCache();
     void progressWithinAFile();
     void encoderMissing();
-    void emptySaveFolderEndsWithError();
+    void emptySaveFolderIsToldBeforeAnything_data();
+    void emptySaveFolderIsToldBeforeAnything();
     void failuresReportedAtTheEnd_data();
     void failuresReportedAtTheEnd();
     void collisionsAreNumbered();
     void outputNeverOverwritesAnotherInput();
-    void outputThatIsItsInputIsNotEncoded();
+    void outputThatIsItsInputIsNumbered();
     void relativeSaveFolderIsTheCurrentFolders_data();
     void relativeSaveFolderIsTheCurrentFolders();
     void closeDuringRun_data();
@@ -442,8 +443,9 @@ void TestConversionRun::cancelTakesBackOnlyWhatThePassWrote_data()
     QTest::newRow("output absent before") << false << qint64(-1) << true << qint64(-1) << qint64(-1) << qint64(-1) << 1;
     QTest::newRow("present before, not yet touched")
         << false << qint64(4321) << false << qint64(77) << qint64(4321) << qint64(77) << 1;
+    // The older file waits beside the one being written and comes back.
     QTest::newRow("present before, being written")
-        << false << qint64(4321) << true << qint64(77) << qint64(-1) << qint64(77) << 1;
+        << false << qint64(4321) << true << qint64(77) << qint64(4321) << qint64(77) << 1;
     QTest::newRow("cancelled in pass 1 of two")
         << true << qint64(-1) << true << qint64(-1) << qint64(-1) << qint64(-1) << 1;
 }
@@ -723,18 +725,28 @@ void TestConversionRun::encoderMissing()
     QVERIFY(QDir(f.save.path()).isEmpty());
 }
 
-void TestConversionRun::emptySaveFolderEndsWithError()
+void TestConversionRun::emptySaveFolderIsToldBeforeAnything_data()
 {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("cleared") << "";
+    QTest::newRow("blanks alone") << "   ";
+}
+
+void TestConversionRun::emptySaveFolderIsToldBeforeAnything()
+{
+    // No progress window, no encoder: the user learns what is missing.
+    QFETCH(QString, typed);
     RunFixture f;
-    f.setSaveFolder(QString());
+    f.setSaveFolder(typed);
     f.list({f.input(QStringLiteral("a.avi"))});
-    QVERIFY(f.run());
-    QCOMPARE(f.boxes.texts(),
-             QStringList({QString::fromUtf8("非対応フォーマットが含まれていました。処理を中止します。")}));
+    QTest::mouseClick(f.startButton(), Qt::LeftButton);
+    QVERIFY(!currentRun(f.form));
+    QVERIFY(!progressWindow());
+    QCOMPARE(f.boxes.texts(), QStringList({QString::fromUtf8("保存先フォルダを指定してください。")}));
     QCOMPARE(f.beeps.count(), 1);
+    QTest::qWait(50);
     QVERIFY(f.encoder.starts().isEmpty());
     QVERIFY(f.form.isEnabled());
-    QTRY_VERIFY(!progressWindow());
 }
 
 void TestConversionRun::failuresReportedAtTheEnd_data()
@@ -805,7 +817,7 @@ void TestConversionRun::collisionsAreNumbered()
     QCOMPARE(numberedFileName(QStringLiteral("/a.b/clip"), 2), QStringLiteral("/a.b/clip (2)"));
 }
 
-void TestConversionRun::outputThatIsItsInputIsNotEncoded()
+void TestConversionRun::outputThatIsItsInputIsNumbered()
 {
     RunFixture f;
     qputenv("KFAKE_BYTES", "10");
@@ -815,12 +827,14 @@ void TestConversionRun::outputThatIsItsInputIsNotEncoded()
     f.setSaveFolder(f.save.path() + QStringLiteral("/../") + QFileInfo(f.save.path()).fileName());
     f.list({f.input(QStringLiteral("a.avi")), own});
     QVERIFY(f.run());
-    QCOMPARE(f.encoder.encoderStarts().size(), 1);
+    QStringList outputs;
+    for (const auto& start : f.encoder.encoderStarts())
+        outputs << QFileInfo(outputOf(start)).fileName();
+    outputs.sort(); // the list's order depends on the temporary folders' names
+    QCOMPARE(outputs, QStringList({"a.mp4", "movie (2).mp4"}));
     QCOMPARE(QFileInfo(own).size(), 4321);
-    QCOMPARE(f.boxes.texts(),
-             QStringList({QString::fromUtf8("変換できなかったファイルがあります。\n"
-                                            "movie.mp4: 出力ファイルが入力ファイルそのものになります\n") +
-                          logLine()}));
+    QCOMPARE(sizeOf(f.saved(QStringLiteral("movie (2).mp4"))), 10);
+    QVERIFY(f.boxes.texts().isEmpty());
 }
 
 void TestConversionRun::outputNeverOverwritesAnotherInput()
@@ -837,7 +851,8 @@ void TestConversionRun::outputNeverOverwritesAnotherInput()
     QStringList outputs;
     for (const auto& start : f.encoder.encoderStarts())
         outputs << QFileInfo(outputOf(start)).fileName();
-    QCOMPARE(outputs, QStringList({"movie (2).mp4"}));
+    // Neither the listed movie.mp4 nor the other's output is written over.
+    QCOMPARE(outputs, QStringList({"movie (2).mp4", "movie (3).mp4"}));
 }
 
 void TestConversionRun::relativeSaveFolderIsTheCurrentFolders_data()

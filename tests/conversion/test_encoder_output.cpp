@@ -19,6 +19,10 @@
 //   second_pass_without_log (pass 2 in a folder without pass 1's log), sample_rate_refused
 //   (mp2 at 7000 Hz), killed (SIGKILL while encoding), preview_past_the_end (the preview
 //   command at 5 s of a 4-second clip).
+// full_tmpfs is a whole run onto a full disk: a 6-second clip.avi (testsrc and a sine, mpeg4 and
+// pcm_s16le) converted as the H.264 presets do (ffmpeg -i clip.avi -y -flags bitexact -s 640x480
+// -aspect 4:3 -vcodec libx264 -b 1024k -r 30 -acodec aac -ab 128k -ar 44100 full/clip.mp4) into
+// a 300 kB tmpfs.
 
 using Kind = Platform::ExitStatus::Kind;
 Q_DECLARE_METATYPE(EncoderLine)
@@ -70,6 +74,8 @@ private slots:
     void reasonsWithoutALine();
     void wholeStreams_data();
     void wholeStreams();
+    void reasonAmongLines_data();
+    void reasonAmongLines();
     void bytesOfAnyNameComeBack();
     void endlessLineStaysBounded();
     void headAndLastLinesStayBounded();
@@ -112,13 +118,65 @@ void TestEncoderOutput::lineKinds_data()
     row("aac closing", "[aac @ 0x556b582c5480] 2 frames left in the queue on closing", EncoderLine::Report);
     row("x264 statistics", "[libx264 @ 0x560dd55968c0] frame I:1     Avg QP:19.18  size:  2974", EncoderLine::Report);
     row("x264 rate", "[libx264 @ 0x560dd55968c0] kb/s:40.70", EncoderLine::Report);
+    // The rest of x264's statistics, 4:2:0 output with SSIM and PSNR: never a reason.
+    row("x264 coded, 4:2:0",
+        "[libx264 @ 0x55a725b38b00] coded y,uvDC,uvAC intra: 24.6% 78.9% 76.5% inter: 4.4% 12.8% 9.9%",
+        EncoderLine::Report);
+    row("x264 frame with psnr",
+        "[libx264 @ 0x55c7b9423280] frame P:23    Avg QP: 7.32  size:  5880  PSNR Mean Y:58.50 U:58.21 V:58.27 "
+        "Avg:58.40 Global:54.96",
+        EncoderLine::Report);
+    row("x264 b-frames", "[libx264 @ 0x55a725b38b00] consecutive B-frames:  0.6%  0.0%  1.7% 97.8%",
+        EncoderLine::Report);
+    row("x264 mb P",
+        "[libx264 @ 0x55a725b38b00] mb P  I16..4:  6.4%  2.3%  2.0%  P16..4: 10.0%  2.8%  2.6%  0.0%  0.0%    "
+        "skip:74.0%",
+        EncoderLine::Report);
+    row("x264 mb B",
+        "[libx264 @ 0x55a725b38b00] mb B  I16..4:  0.3%  0.3%  0.2%  B16..8:  8.7%  1.1%  0.3%  direct: 6.6%  "
+        "skip:82.6%  L0:48.8% L1:39.7% BI:11.5%",
+        EncoderLine::Report);
+    row("x264 ratefactor", "[libx264 @ 0x55a725b38b00] final ratefactor: 4.40", EncoderLine::Report);
+    row("x264 8x8", "[libx264 @ 0x55a725b38b00] 8x8 transform intra:24.9% inter:59.6%", EncoderLine::Report);
+    row("x264 direct", "[libx264 @ 0x55c7b9423280] direct mvs  spatial:97.0% temporal:3.0%", EncoderLine::Report);
+    row("x264 i16", "[libx264 @ 0x55a725b38b00] i16 v,h,dc,p: 85% 12%  1%  1%", EncoderLine::Report);
+    row("x264 i8c", "[libx264 @ 0x55a725b38b00] i8c dc,h,v,p: 12% 13% 56% 18%", EncoderLine::Report);
+    row("x264 weighted", "[libx264 @ 0x55a725b38b00] Weighted P-Frames: Y:0.0% UV:0.0%", EncoderLine::Report);
+    row("x264 ref P", "[libx264 @ 0x55a725b38b00] ref P L0: 76.1%  6.0% 11.2%  6.7%", EncoderLine::Report);
+    row("x264 ssim", "[libx264 @ 0x55c7b9423280] SSIM Mean Y:0.9988582 (29.424db)", EncoderLine::Report);
+    row("x264 psnr",
+        "[libx264 @ 0x55c7b9423280] PSNR Mean Y:57.705 U:56.863 V:56.956 Avg:57.416 Global:54.092 kb/s:646.31",
+        EncoderLine::Report);
+    // Any other line of figures and labels is statistics too: x265's, untagged.
+    row("x265 frame", "x265 [info]: frame I:      1, Avg QP:24.32  kb/s: 1531.68 ", EncoderLine::Report);
+    row("x265 b-frames", "x265 [info]: consecutive B-frames: 4.3% 0.0% 4.3% 82.6% 8.7% ", EncoderLine::Report);
+    row("x265 weighted", "x265 [info]: Weighted P-Frames: Y:0.0% UV:0.0%", EncoderLine::Report);
     row("failed", "Conversion failed!", EncoderLine::Report);
     row("consequence", "Error initializing output stream 0:0 -- ", EncoderLine::Consequence);
-    row("container error", "[mov,mp4,m4a,3gp,3g2,mj2 @ 0x556e370a99c0] moov atom not found", EncoderLine::Message);
-    row("input error", "damaged.mp4: Invalid data found when processing input", EncoderLine::Message);
-    row("output error", "ro/out.mp4: Permission denied", EncoderLine::Message);
-    row("codec error", "Unknown encoder 'nosuchcodec'", EncoderLine::Message);
-    row("x264 error", "[libx264 @ 0x55b435f53600] ratecontrol_init: can't open stats file", EncoderLine::Message);
+    // A line with an error word names an error, figures or not.
+    row("container error", "[mov,mp4,m4a,3gp,3g2,mj2 @ 0x556e370a99c0] moov atom not found", EncoderLine::Error);
+    row("input error", "damaged.mp4: Invalid data found when processing input", EncoderLine::Error);
+    row("output error", "ro/out.mp4: Permission denied", EncoderLine::Error);
+    row("codec error", "Unknown encoder 'nosuchcodec'", EncoderLine::Error);
+    row("full disk, writing", "av_interleaved_write_frame(): No space left on device", EncoderLine::Error);
+    row("full disk, closing", "Error closing file full/clip.mp4: No space left on device", EncoderLine::Error);
+    row("full disk, header",
+        "Could not write header for output file #0 (incorrect codec parameters ?): No space left on device",
+        EncoderLine::Error);
+    row("decoding error with figures", "[h264 @ 0x55a29907d8c0] error while decoding MB 18 13, bytestream -56",
+        EncoderLine::Error);
+    row("concealed errors", "[h264 @ 0x55a299059a80] concealing 98 DC, 98 AC, 98 MV errors in I frame",
+        EncoderLine::Error);
+    // Without an error word: a warning or a note, the reason only when no line names an error.
+    row("x264 error without an error word", "[libx264 @ 0x55b435f53600] ratecontrol_init: can't open stats file",
+        EncoderLine::Message);
+    row("encoder refusal with a figure", "[mp2 @ 0x5574c6677200] Specified sample rate 7000 is not supported",
+        EncoderLine::Message);
+    row("x264 warning", "[libx264 @ 0x5640fb1107c0] non-strictly-monotonic PTS", EncoderLine::Message);
+    row("x264 psnr warning", "[libx264 @ 0x55c7b9423280] --psnr used with psy on: results will be invalid!",
+        EncoderLine::Message);
+    row("guessed layout", "Guessed Channel Layout for Input Stream #0.1 : mono", EncoderLine::Message);
+    row("missing file", "nothere.mp4: No such file or directory", EncoderLine::Message);
     row("two tags",
         "[swscaler @ 0x55f11f612980] [swscaler @ 0x55f11f61f940] deprecated pixel format used, make sure you did set "
         "range correctly",
@@ -249,6 +307,9 @@ void TestEncoderOutput::wholeStreams_data()
                                          << "[mp2 @ 0x5574c6677200] Specified sample rate 7000 is not supported";
     QTest::newRow("disk full at the end") << "disk_full_at_end" << exited << 0 << 4.0 << 4.03
                                           << "Error closing file small/o.mp4: No space left on device";
+    // The last error line, before x264's statistics, the aac summary and "Conversion failed!".
+    QTest::newRow("full tmpfs") << "full_tmpfs" << exited << 1 << 6.0 << 6.01
+                                << "Error closing file full/clip.mp4: No space left on device";
     QTest::newRow("killed") << "killed" << int(Kind::Signalled) << 9 << 4.0 << 0.55
                             << QString::fromUtf8("シグナル 9 で終了");
     QTest::newRow("preview past the end")
@@ -280,6 +341,44 @@ void TestEncoderOutput::wholeStreams()
     QVERIFY(whole.headLines().first().startsWith(QLatin1String("ffmpeg version ")));
     for (const QString& line : whole.headLines() + whole.lastLines())
         QVERIFY(encoderLineKind(line) != EncoderLine::Progress);
+}
+
+// Which of ffmpeg's lines is the reason: the last that names an error, a consequence standing for
+// the cause before it; "Conversion failed!" only when no line names an error; a warning only when
+// nothing else does; statistics never.
+void TestEncoderOutput::reasonAmongLines_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("reason");
+    const QString noSpace = QStringLiteral("av_interleaved_write_frame(): No space left on device");
+    const QString coded =
+        QStringLiteral("[libx264 @ 0x55a725b38b00] coded y,uvDC,uvAC intra: 24.6% 78.9% 76.5% inter: 4.4% 12.8% 9.9%");
+    const QString qavg = QStringLiteral("[aac @ 0x55a725b2f940] Qavg: 2370.525");
+    const QString warning = QStringLiteral("[libx264 @ 0x5640fb1107c0] non-strictly-monotonic PTS");
+    const QString guessed = QStringLiteral("Guessed Channel Layout for Input Stream #0.1 : mono");
+    const QString failed = QStringLiteral("Conversion failed!");
+    const QString refusal = QStringLiteral("[mp2 @ 0x5574c6677200] Specified sample rate 7000 is not supported");
+    const QString consequence = QStringLiteral(
+        "Error initializing output stream 0:1 -- Error while opening encoder for output stream #0:1 - maybe incorrect "
+        "parameters such as bit_rate, rate, width or height");
+    QTest::newRow("error before statistics") << QStringList{noSpace, coded, qavg, failed} << noSpace;
+    QTest::newRow("error before a warning") << QStringList{guessed, noSpace, warning} << noSpace;
+    QTest::newRow("consequence after its cause") << QStringList{refusal, consequence, qavg, failed} << refusal;
+    QTest::newRow("consequence without a cause")
+        << QStringList{QStringLiteral("Press [q] to stop, [?] for help"), consequence, failed} << consequence;
+    QTest::newRow("failure without an error") << QStringList{guessed, warning, coded, failed} << failed;
+    QTest::newRow("warning before statistics") << QStringList{guessed, warning, coded, qavg} << warning;
+    QTest::newRow("statistics only") << QStringList{coded, qavg} << QString();
+}
+
+void TestEncoderOutput::reasonAmongLines()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, reason);
+    EncoderOutput output;
+    output.append(lines.join(QLatin1Char('\n')).toUtf8() + '\n');
+    output.finish();
+    QCOMPARE(output.reasonLine(), reason);
 }
 
 // A name in Shift-JIS bytes is carried through and gives back ffmpeg's exact bytes.

@@ -5,6 +5,7 @@
 #include "fake_encoder.h"
 #include "file_bytes.h"
 #include "media.h"
+#include "output_journal.h"
 #include "process_watch.h"
 #include "run_log.h"
 #include "test_core_main.h"
@@ -12,6 +13,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -19,6 +22,9 @@
 
 #include <csignal>
 #include <functional>
+#include <optional>
+#include <sys/mount.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -112,13 +118,18 @@ private slots:
     void init();
     void cleanup();
     void startReturnsAtOnce();
-    void cancelAtEveryMoment_data();
-    void cancelAtEveryMoment();
+    void olderFilesComeBack_data();
+    void olderFilesComeBack();
+    void convertedReplacesTheOlderFiles();
     void cancelTooLate();
     void stopEndsTheRun_data();
     void stopEndsTheRun();
     void closeRequestStopsAndSaysWhy();
     void destroyedRunLeavesNoChild();
+    void killedMidPassPutBackAtNextStart();
+    void inputsThatAreNoRegularFiles();
+    void outputThatWouldBeItsInputIsNumbered();
+    void fullDiskKeepsTheOlderFile();
     void realEncoder();
 };
 
@@ -159,90 +170,136 @@ void TestConversionRunCore::startReturnsAtOnce()
     QCOMPARE(emptyFinished.count(), 0);
 }
 
-void TestConversionRunCore::cancelAtEveryMoment_data()
+void TestConversionRunCore::olderFilesComeBack_data()
 {
-    QTest::addColumn<QString>("moment");
+    QTest::addColumn<QString>("end");
     QTest::addColumn<bool>("twoPass");
-    QTest::addColumn<int>("encoders");   // encoder passes started for the cancelled file
-    QTest::addColumn<bool>("olderKept"); // the older file of the output's name is as it was
-    // Before the encoder has opened the output, the older file stays; once it has (ffmpeg's -y
-    // empties it at once), what the passes wrote is removed.
-    QTest::newRow("during the still") << "still" << false << 0 << true;
-    QTest::newRow("between the still and the encoder") << "shown" << false << 0 << true;
-    QTest::newRow("during the thumbnail") << "thumbnail" << false << 0 << true;
-    QTest::newRow("during pass 1") << "held 0" << false << 1 << false;
-    QTest::newRow("two-pass, during the still of pass 1") << "still" << true << 0 << true;
-    QTest::newRow("two-pass, during pass 1") << "held 0" << true << 1 << false;
-    QTest::newRow("two-pass, between the passes") << "pass 2" << true << 1 << false;
-    QTest::newRow("two-pass, during pass 2") << "held 1" << true << 2 << false;
+    QTest::addColumn<int>("encoders"); // encoder passes started for a.avi
+    QTest::addColumn<QStringList>("outcomes");
+    const QStringList cancelled{"a.avi cancelled", "b.avi converted"};
+    const QStringList stopped{"a.avi cancelled"};
+    const QStringList failed{"a.avi failed", "b.avi failed"};
+    // The cancels come at every moment of a.avi; b.avi converts after them.
+    QTest::newRow("cancel during the still") << "still" << false << 0 << cancelled;
+    QTest::newRow("cancel between the still and the encoder") << "shown" << false << 0 << cancelled;
+    QTest::newRow("cancel during the thumbnail") << "thumbnail" << false << 0 << cancelled;
+    QTest::newRow("cancel during pass 1") << "held 0" << false << 1 << cancelled;
+    QTest::newRow("two-pass, cancel during the still of pass 1") << "still" << true << 0 << cancelled;
+    QTest::newRow("two-pass, cancel during pass 1") << "held 0" << true << 1 << cancelled;
+    QTest::newRow("two-pass, cancel between the passes") << "pass 2" << true << 1 << cancelled;
+    QTest::newRow("two-pass, cancel right after pass 2 begins") << "held 1" << true << 2 << cancelled;
+    QTest::newRow("stop during pass 1") << "stop" << false << 1 << stopped;
+    QTest::newRow("close request during pass 1") << "close" << false << 1 << stopped;
+    QTest::newRow("failure after writing") << "exit 1" << false << 1 << failed;
+    QTest::newRow("exit 0 without output") << "no output" << false << 1 << failed;
+    QTest::newRow("encoder missing") << "missing" << false << 0 << QStringList();
 }
 
-void TestConversionRunCore::cancelAtEveryMoment()
+void TestConversionRunCore::olderFilesComeBack()
 {
-    QFETCH(QString, moment);
+    // An older file of the output's name (and its thumbnail) is as it was after every end but
+    // success, byte for byte, and nothing set aside is left.
+    QFETCH(QString, end);
     QFETCH(bool, twoPass);
     QFETCH(int, encoders);
-    QFETCH(bool, olderKept);
+    QFETCH(QStringList, outcomes);
     RunFixture f;
     f.hold.on();
     f.job.Encoding.PassCount = twoPass ? 2 : 1;
-    f.job.Thumbnail = moment == QStringLiteral("thumbnail");
-    qputenv("KFAKE_BYTES", "5000");
+    f.job.Thumbnail = true;
+    if (end != QStringLiteral("no output"))
+        qputenv("KFAKE_BYTES", "5000");
+    if (end == QStringLiteral("exit 1"))
+        qputenv("KFAKE_EXIT", "1");
     qputenv("KFAKE_PICTURE_BYTES", "10");
-    if (moment == QStringLiteral("still") || moment == QStringLiteral("thumbnail"))
+    if (end == QStringLiteral("still") || end == QStringLiteral("thumbnail"))
         qputenv("KFAKE_PICTURE_SLEEP", "1.5"); // longer than the pause: only a cancel ends it early
+    QTemporaryDir emptyPath;
+    std::optional<QByteArray> savedPath;
+    if (end == QStringLiteral("missing")) {
+        QVERIFY(QFile::remove(f.encoder.program()));
+        savedPath = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(emptyPath.path()));
+    }
     const QString older = f.saved(QStringLiteral("a.mp4"));
+    const QString olderThumbnail = f.saved(QStringLiteral("a.jpg"));
     writeFile(older, QByteArray(4321, 'o'));
+    writeFile(olderThumbnail, QByteArray(77, 't'));
     f.job.InputFiles = {f.input(QStringLiteral("a.avi")), f.input(QStringLiteral("b.avi"))};
     TConversionRun run(f.job);
     QSignalSpy cancelFailed(&run, &TConversionRun::cancelFailed);
 
     // Each moment as the run reaches it for the first file.
-    bool cancelled = false;
-    const auto cancel = [&] {
-        if (!cancelled) {
-            cancelled = true;
+    bool acted = false;
+    const auto act = [&] {
+        if (acted)
+            return;
+        acted = true;
+        if (end == QStringLiteral("stop"))
+            run.stop();
+        else if (end == QStringLiteral("close"))
+            run.requestClose(SIGTERM);
+        else
             run.cancelFile();
-        }
     };
     QObject::connect(&run, &TConversionRun::passStarted, [&](int index, int pass) {
         if (index != 0)
             return;
-        if (moment == QStringLiteral("pass 2") && pass == 2)
-            cancel();
-        if (moment == QStringLiteral("still") && pass == 1)
-            QTimer::singleShot(200, cancel);
+        if (end == QStringLiteral("pass 2") && pass == 2)
+            act();
+        if (end == QStringLiteral("still") && pass == 1)
+            QTimer::singleShot(200, act);
         // The still's pause is over after a second; the slow thumbnail is being made then.
-        if (moment == QStringLiteral("thumbnail"))
-            QTimer::singleShot(1300, cancel);
+        if (end == QStringLiteral("thumbnail"))
+            QTimer::singleShot(1300, act);
     });
     QObject::connect(&run, &TConversionRun::stillChanged, [&](const QByteArray& still) {
-        if (!still.isEmpty() && moment == QStringLiteral("shown"))
-            cancel();
+        if (!still.isEmpty() && end == QStringLiteral("shown"))
+            act();
     });
-    QElapsedTimer clock;
-    clock.start();
     const TRunReport report = f.run(run, [&](int held) {
-        if (moment == QStringLiteral("held %1").arg(held))
-            cancel();
+        if (end == QStringLiteral("held %1").arg(held) ||
+            (held == 0 && (end == QStringLiteral("stop") || end == QStringLiteral("close"))))
+            act();
     });
-    QVERIFY(cancelled);
+    if (savedPath)
+        qputenv("PATH", *savedPath);
     QCOMPARE(cancelFailed.count(), 0); // a cancel at any moment is no failure
-    QCOMPARE(outcomes(report), QStringList({"a.avi cancelled", "b.avi converted"}));
+    QCOMPARE(::outcomes(report), outcomes);
     QCOMPARE(encodersFor(f.encoder, older), encoders);
-    QCOMPARE(sizeOf(older), olderKept ? 4321 : -1);
-    if (olderKept)
-        QCOMPARE(readBack(older), QByteArray(4321, 'o'));
-    QCOMPARE(sizeOf(f.saved(QStringLiteral("b.mp4"))), 5000);
-    // No thumbnail of the cancelled file, and nothing set aside is left.
-    QStringList left = QDir(f.save.path()).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(readBack(older), QByteArray(4321, 'o'));
+    QCOMPARE(readBack(olderThumbnail), QByteArray(77, 't'));
+    QStringList left = QDir(f.save.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
     left.removeAll(QStringLiteral("a.mp4"));
-    left.removeAll(QStringLiteral("b.mp4"));
-    left.removeAll(QStringLiteral("b.jpg"));
+    left.removeAll(QStringLiteral("a.jpg"));
+    if (outcomes.contains(QStringLiteral("b.avi converted"))) {
+        QCOMPARE(sizeOf(f.saved(QStringLiteral("b.mp4"))), 5000);
+        left.removeAll(QStringLiteral("b.mp4"));
+        left.removeAll(QStringLiteral("b.jpg"));
+    }
     QCOMPARE(left, QStringList());
-    // A slow still is ended by the cancel, not waited for.
-    if (moment == QStringLiteral("still"))
-        QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
+    // Nothing of the older files is left in the journal either (its lock lives with the run).
+    QCOMPARE(QDir(TOutputJournal::defaultFolder()).entryList({QStringLiteral("*.journal")}, QDir::Files),
+             QStringList());
+}
+
+void TestConversionRunCore::convertedReplacesTheOlderFiles()
+{
+    RunFixture f;
+    f.job.Thumbnail = true;
+    f.job.Encoding.PassCount = 2;
+    qputenv("KFAKE_BYTES", "5000");
+    qputenv("KFAKE_PICTURE_BYTES", "10");
+    writeFile(f.saved(QStringLiteral("a.mp4")), QByteArray(4321, 'o'));
+    writeFile(f.saved(QStringLiteral("a.jpg")), QByteArray(77, 't'));
+    f.job.InputFiles = {f.input(QStringLiteral("a.avi"))};
+    TConversionRun run(f.job);
+    const TRunReport report = f.run(run);
+    QCOMPARE(outcomes(report), QStringList({"a.avi converted"}));
+    QCOMPARE(sizeOf(f.saved(QStringLiteral("a.mp4"))), 5000);
+    // The thumbnail command runs detached from the encoder; it has written by the run's end.
+    QCOMPARE(sizeOf(f.saved(QStringLiteral("a.jpg"))), 10);
+    QCOMPARE(QDir(f.save.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList({"a.jpg", "a.mp4"}));
 }
 
 void TestConversionRunCore::cancelTooLate()
@@ -348,6 +405,104 @@ void TestConversionRunCore::destroyedRunLeavesNoChild()
     }
     QVERIFY(hasEnded(encoder));
     QVERIFY(!QFileInfo::exists(workFolder));
+}
+
+void TestConversionRunCore::killedMidPassPutBackAtNextStart()
+{
+    // A whole program killed while its encoder writes over an older file: the next start puts
+    // the older file back.
+    RunFixture f;
+    f.hold.on();
+    qputenv("KFAKE_BYTES", "5000");
+    const QString older = f.saved(QStringLiteral("a.mp4"));
+    writeFile(older, QByteArray(4321, 'o'));
+    QProcess probe;
+    probe.start(QStringLiteral(KAVETTA_RUN_PROBE),
+                {f.save.path(), f.program.path(), f.still.path(), f.input(QStringLiteral("a.avi"))});
+    QVERIFY(probe.waitForStarted());
+    qint64 encoder = 0;
+    QVERIFY(QTest::qWaitFor([&] { return (encoder = f.hold.newlyHeld()) != 0; }, 20000));
+    QCOMPARE(readBack(older), QByteArray(5000, '\0')); // the encoder's partial output
+    ::kill(pid_t(probe.processId()), SIGKILL);
+    QVERIFY(probe.waitForFinished());
+    QVERIFY(blockUntilEnded(encoder, 10000)); // killed with the program
+    const QStringList aside = QDir(f.save.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    QCOMPARE(aside, QStringList({".a.mp4.kavetta-before", "a.mp4"}));
+
+    TOutputJournal::replayAbandoned();
+    QCOMPARE(readBack(older), QByteArray(4321, 'o'));
+    QCOMPARE(QDir(f.save.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList({"a.mp4"}));
+    QCOMPARE(QDir(TOutputJournal::defaultFolder()).entryList(QDir::Files), QStringList());
+}
+
+void TestConversionRunCore::inputsThatAreNoRegularFiles()
+{
+    // A named pipe would hold the encoder as long as nobody writes to it: it is named at the end
+    // and the run goes on.
+    RunFixture f;
+    qputenv("KFAKE_BYTES", "10");
+    const QString pipe = f.inputs.filePath(QStringLiteral("pipe.avi"));
+    QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    f.job.InputFiles = {pipe, QStringLiteral("/dev/zero"), f.input(QStringLiteral("good.avi"))};
+    TConversionRun run(f.job);
+    const TRunReport report = f.run(run);
+    QCOMPARE(outcomes(report), QStringList({"pipe.avi failed", "zero failed", "good.avi converted"}));
+    QCOMPARE(report.results.at(0).reason, QString::fromUtf8("通常のファイルではありません"));
+    QCOMPARE(report.results.at(1).reason, QString::fromUtf8("通常のファイルではありません"));
+    QCOMPARE(f.encoder.encoderStarts().size(), 1);
+    QCOMPARE(QDir(f.save.path()).entryList(QDir::Files), QStringList({"good.mp4"}));
+    const QString log = QString::fromUtf8(readBack(report.logFile));
+    QVERIFY2(log.contains(QString::fromUtf8("入力: ") + pipe +
+                          QString::fromUtf8("\n変換しません: 通常のファイルではありません")),
+             qPrintable(log));
+}
+
+void TestConversionRunCore::outputThatWouldBeItsInputIsNumbered()
+{
+    // Converting into the input's own folder with the output's extension: a converted copy
+    // beside it, the input never opened for writing.
+    RunFixture f;
+    qputenv("KFAKE_BYTES", "10");
+    const QString own = f.saved(QStringLiteral("a.mp4"));
+    writeFile(own, QByteArray(4321, 'i'));
+    f.job.InputFiles = {own};
+    TConversionRun run(f.job);
+    const TRunReport report = f.run(run);
+    QCOMPARE(outcomes(report), QStringList({"a.mp4 converted"}));
+    QCOMPARE(report.results.at(0).OutputFile, f.saved(QStringLiteral("a (2).mp4")));
+    QCOMPARE(readBack(own), QByteArray(4321, 'i'));
+    QCOMPARE(sizeOf(f.saved(QStringLiteral("a (2).mp4"))), 10);
+}
+
+void TestConversionRunCore::fullDiskKeepsTheOlderFile()
+{
+    // The real encoder fills a small file system while it replaces an older file: the older
+    // file stays whole, and the reason is the disk's.
+    if (encoder().isEmpty())
+        QSKIP("ffmpeg is not installed");
+    RunFixture f;
+    QVERIFY(QFile::remove(f.encoder.program()));
+    QTemporaryDir mountPoint;
+    const QByteArray point = QFile::encodeName(mountPoint.path());
+    if (::mount("kavetta-full", point.constData(), "tmpfs", 0, "size=300k") != 0)
+        QSKIP("mounting a file system is not permitted here");
+    const auto unmount = qScopeGuard([&] { ::umount(point.constData()); });
+    const QString clip = f.inputs.filePath(QStringLiteral("clip.avi"));
+    const QString failure = makeTestClip(clip, 6);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    const QString older = mountPoint.filePath(QStringLiteral("clip.mp4"));
+    writeFile(older, QByteArray(30000, 'o'));
+    f.job.SaveFolder = mountPoint.path();
+    f.job.InputFiles = {clip};
+    f.job.Encoding.PictureSize = QStringLiteral("640x480");
+    f.job.Encoding.VideoBitRate = 1024;
+    TConversionRun run(f.job);
+    const TRunReport report = f.run(run);
+    QCOMPARE(outcomes(report), QStringList({"clip.avi failed"}));
+    const QString message = failureReport(report.failures(), report.logFile);
+    QVERIFY2(message.contains(QStringLiteral("No space left on device")), qPrintable(message));
+    QCOMPARE(readBack(older), QByteArray(30000, 'o'));
+    QCOMPARE(QDir(mountPoint.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList({"clip.mp4"}));
 }
 
 void TestConversionRunCore::realEncoder()

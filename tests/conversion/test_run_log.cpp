@@ -140,6 +140,15 @@ void TestRunLog::logTellsTheRunAsItGoes()
     QVERIFY(output.linesLeftOut() > 0);
     QCOMPARE(fileBytes(log.path()), expected);
 
+    // An item refused before any pass says so, with why.
+    log.itemNotConverted(3, QStringLiteral("/home/u/pipe.avi"), QString::fromUtf8("通常のファイルではありません"));
+    expected += QString::fromUtf8("\n"
+                                  "ファイル 3\n"
+                                  "入力: /home/u/pipe.avi\n"
+                                  "変換しません: 通常のファイルではありません\n")
+                    .toUtf8();
+    QCOMPARE(fileBytes(log.path()), expected);
+
     pass.pass = 2;
     log.passStarted(pass);
     log.passCancelled();
