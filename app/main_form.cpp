@@ -330,26 +330,23 @@ void TMainForm1::Button11Click()
 
 void TMainForm1::closeBySignal(int signalNumber)
 {
-    // A box nobody will answer must not hold the program: it closes as its cancel answer would.
-    if (m_presenter)
-        m_presenter->dismiss();
-    Framework::closeModalBoxes();
+    // The run's log tells what asked it to stop; the rest is the window's close.
     if (m_run && m_run->isRunning())
         m_run->requestClose(signalNumber);
-    else
-        close();
+    close();
 }
 
 void TMainForm1::closeEvent(QCloseEvent* event)
 {
+    // A box nobody will answer must not hold the program: it closes as its cancel answer would.
+    if (m_presenter)
+        m_presenter->dismiss();
+    Framework::closeModalBoxes();
     // The run stops first (what its pass wrote is taken back); the window closes at its end.
     if (m_run && m_run->isRunning()) {
         event->ignore();
         m_run->requestClose();
         return;
     }
-    if (m_presenter)
-        m_presenter->dismiss();
-    Framework::closeModalBoxes();
     TForm::closeEvent(event);
 }

@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
-#include <QTimer>
 
 TRunPresenter::TRunPresenter(TConversionRun& run, QWidget& mainWindow, const QList<QWidget*>& stillOpen)
     : QObject(&mainWindow), m_run(run), m_mainWindow(mainWindow), m_stillOpen(stillOpen)
@@ -106,7 +105,6 @@ void TRunPresenter::showMessage(const QString& text)
 void TRunPresenter::dismiss()
 {
     m_dismissed = true;
-    Framework::closeModalBoxes();
 }
 
 void TRunPresenter::closeProgress()

@@ -28,7 +28,7 @@ public:
     // The run has ended: the progress window goes, the main window takes input again, then the
     // beep and the end messages (modal boxes, one after the other).
     void showEnd(const TRunReport& report);
-    // The program is closing: an open box closes and no further one is shown.
+    // The program is closing: no further box is shown (the window closes an open one).
     void dismiss();
 
     bool eventFilter(QObject* watched, QEvent* event) override;

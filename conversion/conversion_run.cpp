@@ -377,7 +377,6 @@ void TConversionRun::endFile(TFileResult::Outcome outcome, const QString& reason
     } else {
         takeBack();
     }
-    m_file.outputSetAside = m_file.thumbnailSetAside = false;
     // A run whose encoder cannot be started says so once, not for every file.
     if (!m_report.encoderMissing)
         m_report.results.append(result);
@@ -474,7 +473,8 @@ void TConversionRun::requestClose(int signalNumber)
 {
     if (signalNumber != 0 && m_stopSignal == 0)
         m_stopSignal = signalNumber;
-    if (!isRunning())
+    // A second request (the signal, then the window's close) finds the run stopping already.
+    if (!isRunning() || m_report.closeRequested)
         return;
     m_report.closeRequested = true;
     stop();

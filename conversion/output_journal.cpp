@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -77,15 +76,10 @@ bool isFolder(const QByteArray& path)
 // The path's bytes from the root: the journal is read again from another current folder.
 std::optional<QByteArray> absoluteBytes(const QString& path)
 {
-    const auto bytes = Platform::encodeFileName(path);
+    const auto bytes = Platform::encodeFileName(Platform::absolutePath(path));
     if (!bytes || bytes->isEmpty())
         return std::nullopt;
-    if (bytes->startsWith('/'))
-        return bytes;
-    char here[PATH_MAX];
-    if (!::getcwd(here, sizeof here))
-        return std::nullopt;
-    return joined(QByteArray(here), *bytes);
+    return bytes;
 }
 
 // ".one.mp4.kavetta-before" beside "one.mp4", then "….kavetta-before-2", "-3", …

@@ -12,12 +12,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
-
-#ifndef RENAME_NOREPLACE
-#define RENAME_NOREPLACE (1 << 0)
-#endif
 
 namespace Platform {
 
@@ -37,15 +32,6 @@ bool lstatOf(const QString& path, struct stat& info)
         return false;
     }
     return ::lstat(name->constData(), &info) == 0;
-}
-
-int renameWithoutReplacing(const char* from, const char* to)
-{
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 28))
-    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
-#else
-    return int(::syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE));
-#endif
 }
 
 bool removeTreeAt(int parent, const char* name)
@@ -208,7 +194,7 @@ bool renameNoReplace(const QString& from, const QString& to)
         errno = ENOENT;
         return false;
     }
-    if (renameWithoutReplacing(source->constData(), target->constData()) == 0)
+    if (::renameat2(AT_FDCWD, source->constData(), AT_FDCWD, target->constData(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS)
         return false;

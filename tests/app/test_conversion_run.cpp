@@ -124,18 +124,8 @@ public:
     [[nodiscard]] bool run(const std::function<void(int)>& whileEncoding = {},
                            const std::function<void(TConversionRun&)>& atStart = {})
     {
-        QTimer driver;
-        int count = 0;
-        QObject::connect(&driver, &QTimer::timeout, [&] {
-            const qint64 id = hold.newlyHeld();
-            if (id == 0)
-                return;
-            if (whileEncoding)
-                whileEncoding(count);
-            ++count;
-            hold.release(id);
-        });
-        driver.start(5);
+        hold.drive(whileEncoding);
+        const auto stopDriving = qScopeGuard([&] { hold.stopDriving(); });
         QTest::mouseClick(startButton(), Qt::LeftButton);
         TConversionRun* started = currentRun(form);
         if (!started) {
@@ -148,7 +138,6 @@ public:
         // A real event loop: QTest::qWaitFor sleeps between its rounds, which would hold up
         // every step of the run.
         const bool ended = !finished.isEmpty() || finished.wait(timeoutMs);
-        driver.stop();
         if (!ended) {
             qWarning("the run did not end");
             return false;
@@ -163,9 +152,6 @@ public:
         }
         return true;
     }
-
-private:
-    qint64 m_seen = 0;
 };
 
 } // namespace

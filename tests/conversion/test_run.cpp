@@ -70,21 +70,10 @@ public:
     TRunReport run(TConversionRun& run, const std::function<void(int)>& whileHeld = {})
     {
         QSignalSpy finished(&run, &TConversionRun::finished);
-        QTimer watcher;
-        int held = 0;
-        QObject::connect(&watcher, &QTimer::timeout, [&] {
-            const qint64 id = hold.newlyHeld();
-            if (id == 0)
-                return;
-            if (whileHeld)
-                whileHeld(held);
-            ++held;
-            hold.release(id);
-        });
-        watcher.start(5);
+        hold.drive(whileHeld);
         run.start();
         [&] { QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 120000); }();
-        watcher.stop();
+        hold.stopDriving();
         QTest::qWait(50); // a second `finished` would come now
         if (finished.count() != 1)
             return TRunReport();

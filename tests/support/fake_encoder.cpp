@@ -109,6 +109,28 @@ void EncoderHold::release(qint64 processId)
         writeFile(m_hold + QStringLiteral(".release"));
 }
 
+void EncoderHold::drive(const std::function<void(int)>& whileHeld)
+{
+    m_whileHeld = whileHeld;
+    m_heldCount = 0;
+    m_driver.disconnect();
+    QObject::connect(&m_driver, &QTimer::timeout, [this] {
+        const qint64 id = newlyHeld();
+        if (id == 0)
+            return;
+        if (m_whileHeld)
+            m_whileHeld(m_heldCount);
+        ++m_heldCount;
+        release(id);
+    });
+    m_driver.start(5);
+}
+
+void EncoderHold::stopDriving()
+{
+    m_driver.stop();
+}
+
 bool EncoderHold::releaseAndBlockUntilEnded(qint64 processId)
 {
     QFile::remove(m_hold + QStringLiteral(".started"));

@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTimer>
+
+#include <functional>
 
 // A stand-in for ffmpeg, written as a shell script, for tests that need control of timing.
 // It logs every start (working folder, arguments) and, as an encoder:
@@ -57,7 +60,15 @@ public:
     // end is not yet seen by the program. False when it did not end in time.
     bool releaseAndBlockUntilEnded(qint64 processId);
 
+    // From now until stopDriving(), while the event loop runs: whileHeld runs once for every
+    // encoder that holds (its count from 0), which is let go afterwards unless it was ended.
+    void drive(const std::function<void(int)>& whileHeld);
+    void stopDriving();
+
 private:
     QString m_hold;
     qint64 m_seen = 0;
+    QTimer m_driver;
+    std::function<void(int)> m_whileHeld;
+    int m_heldCount = 0;
 };
