@@ -5,13 +5,18 @@
 #include "pixel_exact.h"
 #include "text_drawing.h"
 
+#include <QFocusEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 TPCVFadeButton::TPCVFadeButton(QWidget* parent) : QWidget(parent)
 {
-    setFocusPolicy(Qt::NoFocus);
+    // Only the keyboard focuses it: a click leaves the focus (and a half-typed value) where it is.
+    setFocusPolicy(Qt::TabFocus);
     // Pointer moves arrive without a pressed button, as the hover handling needs them.
     setMouseTracking(true);
     // Every pixel comes from the off-screen bitmap.
@@ -152,7 +157,22 @@ QImage TPCVFadeButton::render() const
     const QFontMetrics metrics(font());
     const QSize text(metrics.horizontalAdvance(m_caption), metrics.height());
     Framework::textOut(painter, FadeSteps::captionOrigin(size(), text), m_caption, &face);
+    const QRect mark = focusMarkRect();
+    if (m_focusMark && !mark.isEmpty()) {
+        painter.setPen(QPen(m_captionColor, 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        // A one-pixel outline of a QRect covers one more column and row than its size.
+        painter.drawRect(mark.adjusted(0, 0, -1, -1));
+    }
     return bitmap;
+}
+
+QRect TPCVFadeButton::focusMarkRect() const
+{
+    // The frame's pen lies centred on the outermost pixels: this many of its pixels are inside.
+    const int frame = m_showBorder ? std::max(1, m_borderHeight) / 2 + 1 : 0;
+    const int inset = frame + 2;
+    return QRect(inset, inset, width() - 2 * inset, height() - 2 * inset);
 }
 
 void TPCVFadeButton::paintEvent(QPaintEvent*)
@@ -194,6 +214,54 @@ void TPCVFadeButton::mouseDoubleClickEvent(QMouseEvent* event)
     // The second press of a double click is no press: its release raises nothing.
     event->accept();
     m_pressed = false;
+}
+
+void TPCVFadeButton::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Taken also when held down, so a window's default button does not see it; one press
+        // is one click.
+        event->accept();
+        if (!event->isAutoRepeat() && isEnabled())
+            emit clicked();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void TPCVFadeButton::focusInEvent(QFocusEvent* event)
+{
+    switch (event->reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+        m_focusMark = true;
+        break;
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+        // The focus comes back after the window or a popup had it.
+        m_focusMark = m_focusMarkKept;
+        break;
+    default:
+        m_focusMark = false;
+        break;
+    }
+    m_focusMarkKept = false;
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void TPCVFadeButton::focusOutEvent(QFocusEvent* event)
+{
+    const Qt::FocusReason reason = event->reason();
+    m_focusMarkKept = m_focusMark && (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason);
+    m_focusMark = false;
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void TPCVFadeButton::changeEvent(QEvent* event)

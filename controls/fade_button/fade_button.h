@@ -12,8 +12,11 @@
 // A windowless push button that draws itself: a filled rectangle with an optional frame and a
 // centred one-line caption. Under the pointer the caption takes its hover colour and fill and
 // frame go to their destination colours, at once or by a fade of `Step` per channel every
-// `Speed` milliseconds; on leave they go back. It never takes the keyboard focus and has no
-// pressed or disabled look.
+// `Speed` milliseconds; on leave they go back. It has no pressed or disabled look.
+//
+// Tab and Shift+Tab reach it, a click never focuses it (so a value typed into an edit and not yet
+// confirmed stays as typed when the button is clicked), and Space or Return click it. While the
+// focus came from the keyboard a dotted mark inside the frame shows where it is.
 class TPCVFadeButton : public QWidget
 {
     Q_OBJECT
@@ -82,6 +85,9 @@ public:
     // One tick of the fade.
     void Animate();
 
+    // Whether the keyboard focus mark is drawn now.
+    bool showsFocusMark() const { return m_focusMark; }
+
     // The button as it looks now, drawn as paintEvent draws it.
     QImage render() const;
 
@@ -97,10 +103,15 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     static QColor rgb(TColor color) { return Framework::ColorToRGB(color); }
+    // The pixels the focus mark runs through: two pixels of face inside the frame.
+    QRect focusMarkRect() const;
 
     QString m_caption;
     TColor m_color = RGB(0, 128, 0);
@@ -123,4 +134,7 @@ private:
     QTimer m_fadeTimer;
     bool m_pressed = false;
     int m_tag = 0;
+    bool m_focusMark = false;
+    // The mark was shown when the window or a popup took the focus, so it comes back with it.
+    bool m_focusMarkKept = false;
 };

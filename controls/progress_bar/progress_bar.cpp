@@ -165,9 +165,19 @@ void TdxfProgressBar::setFontColor(const QColor& color)
         update();
 }
 
+void TdxfProgressBar::setTextSuffix(const QString& suffix)
+{
+    if (suffix == m_textSuffix)
+        return;
+    const QString previousText = Text();
+    m_textSuffix = suffix;
+    if (m_showText)
+        InvalidateText(previousText);
+}
+
 QString TdxfProgressBar::Text() const
 {
-    return text(TdxfShowTextStyle(m_showTextStyle), m_range);
+    return text(TdxfShowTextStyle(m_showTextStyle), m_range) + m_textSuffix;
 }
 
 void TdxfProgressBar::Loaded()
@@ -191,13 +201,32 @@ QRect TdxfProgressBar::positionStrip(int previous) const
 
 QRect TdxfProgressBar::textBox(const QString& previousText) const
 {
-    const QFontMetrics metrics(font());
     const QString widest = m_showTextStyle == stsPercent ? QStringLiteral("100 %") : QString::number(m_range.max);
-    // A text beyond the usual range (above 100 %, a negative position) may be wider than the
-    // widest usual one; the box covers it too, so no stale digits stay behind.
-    const int w = std::max({metrics.horizontalAdvance(widest), metrics.horizontalAdvance(previousText),
-                            metrics.horizontalAdvance(Text())});
-    return ProgressGeometry::textBox(size(), horizontal(), QSize(w, metrics.height()));
+    // The previous text may be longer than the new one (a suffix gone, a negative position
+    // back to a positive one): its whole box is covered, so no stale characters stay behind.
+    return textCell(widest) | textCell(previousText) | textCell(Text());
+}
+
+QRect TdxfProgressBar::textCell(const QString& shown) const
+{
+    const QFontMetrics metrics(font());
+    return ProgressGeometry::textBox(size(), horizontal(), QSize(metrics.horizontalAdvance(shown), metrics.height()));
+}
+
+QRect TdxfProgressBar::textInk(const QString& shown) const
+{
+    const QFontMetrics metrics(font());
+    const QRect cell = textCell(shown);
+    // From the cell's top-left corner as drawText draws it, turned downwards on a vertical bar;
+    // a pixel more all round, as turned glyphs are drawn from outlines and may land a pixel off.
+    const QRect bounds = metrics.boundingRect(shown);
+    if (bounds.isEmpty())
+        return {};
+    const QRect ink = bounds.translated(0, metrics.ascent()).adjusted(-1, -1, 1, 1);
+    if (horizontal())
+        return ink.translated(cell.topLeft());
+    const QRect turned(-ink.bottom() - 1, ink.left(), ink.height(), ink.width());
+    return turned.translated(cell.x() + cell.width(), cell.y());
 }
 
 void TdxfProgressBar::InvalidatePosition(int previous)
@@ -209,7 +238,9 @@ void TdxfProgressBar::InvalidatePosition(int previous)
 
 void TdxfProgressBar::InvalidateText(const QString& previousText)
 {
-    const QRect box = textBox(previousText);
+    if (previousText == Text())
+        return;
+    const QRect box = textBox(previousText) | textInk(previousText) | textInk(Text());
     if (!box.isEmpty())
         update(box);
 }

@@ -13,7 +13,8 @@ using TdxfBevelOuter = TBevelCut;
 
 // A progress bar that shows Position between Min and Max as a filled part of its area: plain
 // colour, blocks, a colour gradient, gradient blocks or tiled pictures, with optional edges and a
-// centred text. Every paint renders the whole control off screen and copies it in one go, and a
+// centred text (the percentage or the position, followed by an optional suffix such as the time
+// left). Every paint renders the whole control off screen and copies it in one go, and a
 // move of Position repaints only the strip between the old and the new end of the fill, so
 // frequent updates do not flicker. Position is not clamped to Min..Max.
 //
@@ -37,6 +38,7 @@ class TdxfProgressBar : public QWidget
     Q_PROPERTY(int Step READ Step WRITE setStep)
     Q_PROPERTY(bool TransparentGlyph READ TransparentGlyph WRITE setTransparentGlyph)
     Q_PROPERTY(QColor FontColor READ FontColor WRITE setFontColor)
+    Q_PROPERTY(QString TextSuffix READ TextSuffix WRITE setTextSuffix)
 public:
     explicit TdxfProgressBar(QWidget* parent = nullptr);
 
@@ -71,12 +73,16 @@ public:
     // The colour of the text: the font's colour, kept in the palette's text role.
     QColor FontColor() const;
     void setFontColor(const QColor& color);
+    // Shown verbatim after the percentage or position; empty by default.
+    QString TextSuffix() const { return m_textSuffix; }
+    void setTextSuffix(const QString& suffix);
 
     void StepIt() { StepBy(m_step); }
     // Adds amount to Position, held at the ends of the integer range.
     void StepBy(int amount);
 
-    // The text the bar shows (when ShowText is set): the percentage or the position.
+    // The text the bar shows (when ShowText is set): the percentage or the position, then
+    // TextSuffix.
     QString Text() const;
 
     // Applies TransparentGlyph to Glyph and repaints; for callers that set the properties
@@ -87,7 +93,8 @@ public:
     QColor Blend(int offset, int range) const;
 
     // The stale parts after a move of Position: the strip between the old and the new end of
-    // the fill, and the box of the widest text.
+    // the fill, and the text area: the boxes of the previous text, of the text now and of the
+    // widest usual text together.
     QRect positionStrip(int previous) const;
     QRect textBox(const QString& previousText) const;
 
@@ -97,7 +104,8 @@ public:
 protected:
     // Marks the fill strip stale and repaints it at once.
     void InvalidatePosition(int previous);
-    // Marks the text box stale, repainted with the next ordinary paint.
+    // Marks the text box and the glyphs of the previous and the new text stale when the text
+    // differs from previousText, repainted with the next ordinary paint.
     void InvalidateText(const QString& previousText);
     // Draws the whole control onto painter (an off-screen bitmap).
     void Paint(QPainter& painter);
@@ -109,6 +117,10 @@ private:
     bool horizontal() const { return m_orientation == orHorizontal; }
     void drawFill(QPainter& painter, const QRect& inner, const QRect& fill);
     void drawText(QPainter& painter);
+    // Where drawText puts text: its cell (advance width by font height), and the bounds of its
+    // glyphs, which may reach past the cell (overhangs, glyphs from a fallback font).
+    QRect textCell(const QString& shown) const;
+    QRect textInk(const QString& shown) const;
 
     int m_bevelOuter = bvLowered;
     int m_barBevelOuter = bvNone;
@@ -124,4 +136,5 @@ private:
     int m_step = 10;
     bool m_transparentGlyph = true;
     bool m_loaded = false;
+    QString m_textSuffix;
 };

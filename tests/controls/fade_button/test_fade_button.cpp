@@ -4,8 +4,11 @@
 #include "fonts.h"
 #include "test_main.h"
 
+#include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -66,6 +69,57 @@ void press(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButton button
 QColor pixel(const QImage& image, int x, int y)
 {
     return image.pixelColor(x, y);
+}
+
+// A window as the program's: an edit and two buttons, active, the edit focused.
+struct FocusWindow
+{
+    FocusWindow()
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(edit);
+        layout->addWidget(first);
+        layout->addWidget(second);
+        for (TPCVFadeButton* button : {first, second}) {
+            button->setFixedSize(40, 20);
+            button->setCaption(QStringLiteral("OK"));
+        }
+        window.show();
+        window.activateWindow();
+        QApplication::setActiveWindow(&window);
+    }
+    bool activate()
+    {
+        if (!QTest::qWaitForWindowActive(&window))
+            return false;
+        edit->setFocus();
+        return edit->hasFocus();
+    }
+    void tab(Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+    }
+    QWidget window;
+    QLineEdit* edit = new QLineEdit;
+    TPCVFadeButton* first = new TPCVFadeButton;
+    TPCVFadeButton* second = new TPCVFadeButton;
+};
+
+// The pixels where two pictures of one size differ.
+QList<QPoint> differences(const QImage& a, const QImage& b)
+{
+    QList<QPoint> result;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                result << QPoint(x, y);
+    return result;
+}
+
+bool onOutline(const QRect& rect, QPoint p)
+{
+    return rect.contains(p) &&
+           (p.x() == rect.left() || p.x() == rect.right() || p.y() == rect.top() || p.y() == rect.bottom());
 }
 
 } // namespace
@@ -394,6 +448,200 @@ private slots:
         for (int x = 1; x < 19; ++x)
             ink = ink || image.pixelColor(x, 10) == kWhite;
         QVERIFY(ink);
+    }
+
+    void tabReachesTheButtonAndAClickLeavesTheFocus()
+    {
+        FocusWindow w;
+        QVERIFY(w.activate());
+        w.tab();
+        QCOMPARE(QApplication::focusWidget(), w.first);
+        w.tab();
+        QCOMPARE(QApplication::focusWidget(), w.second);
+        w.tab(Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), w.first);
+
+        // A number typed and not yet confirmed stays in its edit, which keeps the focus.
+        w.edit->setFocus();
+        QTest::keyClicks(w.edit, QStringLiteral("34"));
+        QSignalSpy clicks(w.second, &TPCVFadeButton::clicked);
+        QTest::mouseClick(w.second, Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(QApplication::focusWidget(), w.edit);
+        QCOMPARE(w.edit->text(), QStringLiteral("34"));
+    }
+
+    void keysClickTheButton_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("autoRepeat");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<int>("clicks");
+        // Whether the key stays with the button rather than going on to the window.
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("Space") << int(Qt::Key_Space) << false << true << 1 << true;
+        QTest::newRow("Return") << int(Qt::Key_Return) << false << true << 1 << true;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << false << true << 1 << true;
+        QTest::newRow("Space held down") << int(Qt::Key_Space) << true << true << 0 << true;
+        QTest::newRow("a letter") << int(Qt::Key_A) << false << true << 0 << false;
+        QTest::newRow("Space, disabled") << int(Qt::Key_Space) << false << false << 0 << false;
+        QTest::newRow("Return, disabled") << int(Qt::Key_Return) << false << false << 0 << false;
+    }
+    void keysClickTheButton()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, autoRepeat);
+        QFETCH(bool, enabled);
+        QFETCH(int, clicks);
+        QFETCH(bool, taken);
+        FocusWindow w;
+        QVERIFY(w.activate());
+        w.tab();
+        QCOMPARE(QApplication::focusWidget(), w.first);
+        w.first->setEnabled(enabled);
+        QSignalSpy spy(w.first, &TPCVFadeButton::clicked);
+        const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QString();
+        QKeyEvent pressed(QEvent::KeyPress, key, Qt::NoModifier, text, autoRepeat);
+        QApplication::sendEvent(w.first, &pressed);
+        QKeyEvent released(QEvent::KeyRelease, key, Qt::NoModifier, text, autoRepeat);
+        QApplication::sendEvent(w.first, &released);
+        QCOMPARE(spy.count(), clicks);
+        if (enabled)
+            QCOMPARE(pressed.isAccepted(), taken);
+    }
+
+    void focusMarkFollowsTheWayTheFocusCame_data()
+    {
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<bool>("mark");
+        QTest::newRow("Tab") << int(Qt::TabFocusReason) << true;
+        QTest::newRow("Shift+Tab") << int(Qt::BacktabFocusReason) << true;
+        QTest::newRow("shortcut") << int(Qt::ShortcutFocusReason) << true;
+        QTest::newRow("setFocus") << int(Qt::OtherFocusReason) << false;
+        QTest::newRow("mouse") << int(Qt::MouseFocusReason) << false;
+        // Coming back to a window or from a popup shows no mark that was not there before.
+        QTest::newRow("window activated") << int(Qt::ActiveWindowFocusReason) << false;
+        QTest::newRow("popup closed") << int(Qt::PopupFocusReason) << false;
+    }
+    void focusMarkFollowsTheWayTheFocusCame()
+    {
+        QFETCH(int, reason);
+        QFETCH(bool, mark);
+        FocusWindow w;
+        QVERIFY(w.activate());
+        const QImage plain = w.first->render();
+        w.first->setFocus(Qt::FocusReason(reason));
+        QVERIFY(w.first->hasFocus());
+        QCOMPARE(w.first->showsFocusMark(), mark);
+        const QImage focused = w.first->render();
+        if (mark)
+            verifyMark(plain, focused, QRect(QPoint(3, 3), QPoint(36, 16)), kWhite);
+        else
+            QCOMPARE(focused, plain);
+        // The screen shows what render() draws.
+        QCOMPARE(w.first->grab().toImage().convertToFormat(QImage::Format_RGB32), focused);
+
+        w.edit->setFocus();
+        QVERIFY(!w.first->showsFocusMark());
+        QCOMPARE(w.first->render(), plain);
+    }
+
+    void focusMarkLiesInsideTheFrame_data()
+    {
+        QTest::addColumn<int>("borderHeight");
+        QTest::addColumn<bool>("showBorder");
+        QTest::addColumn<QRect>("outline");
+        // Two pixels of face between the frame's inner edge and the mark, on every side.
+        QTest::newRow("1-pixel frame") << 1 << true << QRect(QPoint(3, 3), QPoint(36, 16));
+        QTest::newRow("2-pixel frame") << 2 << true << QRect(QPoint(4, 4), QPoint(35, 15));
+        QTest::newRow("3-pixel frame") << 3 << true << QRect(QPoint(4, 4), QPoint(35, 15));
+        QTest::newRow("no frame") << 1 << false << QRect(QPoint(2, 2), QPoint(37, 17));
+    }
+    void focusMarkLiesInsideTheFrame()
+    {
+        QFETCH(int, borderHeight);
+        QFETCH(bool, showBorder);
+        QFETCH(QRect, outline);
+        FocusWindow w;
+        w.first->setBorderHeight(borderHeight);
+        w.first->setShowBorder(showBorder);
+        // The mark takes the caption's colour as it is now, here the hover colour.
+        w.first->setCaptionOverColor(kYellow);
+        w.first->setFadeOnOver(false);
+        w.first->MouseMove(Qt::NoModifier, 5, 5);
+        QVERIFY(w.activate());
+        const QImage plain = w.first->render();
+        w.tab();
+        QVERIFY(w.first->showsFocusMark());
+        verifyMark(plain, w.first->render(), outline, kYellow);
+    }
+
+    void focusMarkComesBackWithTheFocus_data()
+    {
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<bool>("popup");
+        QTest::addColumn<bool>("mark");
+        QTest::newRow("by Tab, another window") << int(Qt::TabFocusReason) << false << true;
+        QTest::newRow("by Tab, a popup menu") << int(Qt::TabFocusReason) << true << true;
+        QTest::newRow("by setFocus, another window") << int(Qt::OtherFocusReason) << false << false;
+        QTest::newRow("by setFocus, a popup menu") << int(Qt::OtherFocusReason) << true << false;
+    }
+    void focusMarkComesBackWithTheFocus()
+    {
+        QFETCH(int, reason);
+        QFETCH(bool, popup);
+        QFETCH(bool, mark);
+        FocusWindow w;
+        QVERIFY(w.activate());
+        w.first->setFocus(Qt::FocusReason(reason));
+        const QImage before = w.first->render();
+
+        QWidget other;
+        QMenu menu;
+        menu.addAction(QStringLiteral("Item"));
+        if (popup) {
+            menu.popup(w.window.mapToGlobal(QPoint(5, 5)));
+            QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        } else {
+            other.show();
+            QApplication::setActiveWindow(&other);
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+        }
+        // Away, no mark is shown.
+        QVERIFY(!w.first->showsFocusMark());
+
+        if (popup) {
+            menu.close();
+        } else {
+            QApplication::setActiveWindow(&w.window);
+            QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        }
+        QCOMPARE(QApplication::focusWidget(), w.first);
+        QCOMPARE(w.first->showsFocusMark(), mark);
+        QCOMPARE(w.first->render(), before);
+    }
+
+private:
+    // Where `marked` differs from `plain`, it shows dots of `colour` on every side of `outline`
+    // and nowhere else.
+    static void verifyMark(const QImage& plain, const QImage& marked, const QRect& outline, const QColor& colour)
+    {
+        const QList<QPoint> changed = differences(plain, marked);
+        QVERIFY(!changed.isEmpty());
+        QRect reached;
+        for (const QPoint& p : changed) {
+            QVERIFY2(onOutline(outline, p), qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+            QCOMPARE(marked.pixelColor(p), colour);
+            reached |= QRect(p, QSize(1, 1));
+        }
+        // Dots reach every side; gaps between them keep the line dotted.
+        QCOMPARE(reached.left(), outline.left());
+        QCOMPARE(reached.top(), outline.top());
+        QVERIFY(reached.right() >= outline.right() - 2);
+        QVERIFY(reached.bottom() >= outline.bottom() - 2);
+        const int perimeter = 2 * (outline.width() + outline.height()) - 4;
+        QVERIFY(changed.size() < perimeter * 2 / 3);
+        QVERIFY(changed.size() > perimeter / 5);
     }
 };
 

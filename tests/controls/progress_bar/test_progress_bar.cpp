@@ -43,6 +43,12 @@ QImage picture(QWidget& widget)
     return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// What a shown window has on screen: only the parts its paints reached are up to date.
+QImage onScreen(QWidget& window)
+{
+    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 // Counts the paints a widget receives.
 class PaintCounter : public QObject
 {
@@ -194,6 +200,36 @@ private slots:
         QFETCH(int, position);
         QFETCH(QString, expected);
         QCOMPARE(ProgressGeometry::text(TdxfShowTextStyle(style), {min, max, position}), expected);
+    }
+
+    void textEndsWithTheSuffix_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QString>("expected");
+        const QString left = QString::fromUtf8("  残り 1:05");
+        QTest::newRow("percent") << int(stsPercent) << 3 << QString() << "30 %";
+        QTest::newRow("percent and time left") << int(stsPercent) << 3 << left << QString::fromUtf8("30 %  残り 1:05");
+        QTest::newRow("position") << int(stsPosition) << 7 << QString() << "7";
+        QTest::newRow("position and suffix") << int(stsPosition) << -7 << QStringLiteral(" / 10") << "-7 / 10";
+        QTest::newRow("blanks only") << int(stsPercent) << 10 << QStringLiteral("  ") << "100 %  ";
+    }
+    void textEndsWithTheSuffix()
+    {
+        QFETCH(int, style);
+        QFETCH(int, position);
+        QFETCH(QString, suffix);
+        QFETCH(QString, expected);
+        TdxfProgressBar bar;
+        QVERIFY(bar.TextSuffix().isEmpty());
+        makeProgramBar(bar);
+        bar.setShowTextStyle(style);
+        bar.setPosition(position);
+        // Window descriptions and callers set it by name too.
+        QVERIFY(bar.setProperty("TextSuffix", suffix));
+        QCOMPARE(bar.TextSuffix(), suffix);
+        QCOMPARE(bar.Text(), expected);
     }
 
     void fillFollowsOrientationAndClips_data()
@@ -362,6 +398,18 @@ private slots:
             "text style with text", [](TdxfProgressBar& b) { b.setShowTextStyle(stsPosition); }, true);
         row(
             "transparent glyph", [](TdxfProgressBar& b) { b.setTransparentGlyph(false); }, true);
+        row(
+            "equal suffix", [](TdxfProgressBar& b) { b.setTextSuffix(QString()); }, false);
+        row(
+            "suffix without text",
+            [](TdxfProgressBar& b) {
+                b.setShowText(false);
+                QCoreApplication::processEvents();
+                b.setTextSuffix(QStringLiteral(" left"));
+            },
+            false);
+        row(
+            "suffix with text", [](TdxfProgressBar& b) { b.setTextSuffix(QStringLiteral(" left")); }, true);
     }
     void repaintRules()
     {
@@ -377,6 +425,84 @@ private slots:
         counter.paints = 0;
         QCoreApplication::processEvents();
         QCOMPARE(counter.paints > 0, repaints);
+    }
+
+    void changedTextLeavesNoOldCharacters_data()
+    {
+        QTest::addColumn<Action>("change");
+        QTest::addColumn<Action>("finalState");
+        const QString longLeft = QString::fromUtf8("  残り 12:34:56");
+        const QString shortLeft = QString::fromUtf8("  残り 5");
+        QTest::newRow("long suffix, then a short one") << Action([=](TdxfProgressBar& b) {
+            b.setPosition(3);
+            b.setTextSuffix(longLeft);
+            QCoreApplication::processEvents();
+            b.setTextSuffix(shortLeft);
+        }) << Action([=](TdxfProgressBar& b) {
+            b.setPosition(3);
+            b.setTextSuffix(shortLeft);
+        });
+        QTest::newRow("suffix taken away") << Action([=](TdxfProgressBar& b) {
+            b.setTextSuffix(longLeft);
+            QCoreApplication::processEvents();
+            b.setTextSuffix(QString());
+        }) << Action([](TdxfProgressBar&) {});
+        // The text is centred: a longer one after it sits further left and further right.
+        QTest::newRow("short suffix, then a long one") << Action([=](TdxfProgressBar& b) {
+            b.setTextSuffix(shortLeft);
+            QCoreApplication::processEvents();
+            b.setTextSuffix(longLeft);
+        }) << Action([=](TdxfProgressBar& b) { b.setTextSuffix(longLeft); });
+        // The fill moves far left of the text, so only the text's own repaint clears it.
+        QTest::newRow("position with a suffix, one digit less") << Action([=](TdxfProgressBar& b) {
+            b.setMax(1000);
+            b.setTextSuffix(longLeft);
+            b.setPosition(99);
+            QCoreApplication::processEvents();
+            b.setPosition(5);
+        }) << Action([=](TdxfProgressBar& b) {
+            b.setMax(1000);
+            b.setTextSuffix(longLeft);
+            b.setPosition(5);
+        });
+        QTest::newRow("position, long text to short") << Action([](TdxfProgressBar& b) {
+            b.setShowTextStyle(stsPosition);
+            b.setPosition(-1000000);
+            QCoreApplication::processEvents();
+            b.setPosition(7);
+        }) << Action([](TdxfProgressBar& b) {
+            b.setShowTextStyle(stsPosition);
+            b.setPosition(7);
+        });
+        QTest::newRow("vertical, long suffix, then a short one") << Action([=](TdxfProgressBar& b) {
+            b.setOrientation(orVertical);
+            b.resize(15, 300);
+            b.setTextSuffix(longLeft);
+            QCoreApplication::processEvents();
+            b.setTextSuffix(shortLeft);
+        }) << Action([=](TdxfProgressBar& b) {
+            b.setOrientation(orVertical);
+            b.resize(15, 300);
+            b.setTextSuffix(shortLeft);
+        });
+    }
+    void changedTextLeavesNoOldCharacters()
+    {
+        QFETCH(Action, change);
+        QFETCH(Action, finalState);
+        TdxfProgressBar bar;
+        makeProgramBar(bar);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        QCoreApplication::processEvents();
+        change(bar);
+        QCoreApplication::processEvents();
+
+        TdxfProgressBar fresh;
+        makeProgramBar(fresh);
+        finalState(fresh);
+        QCOMPARE(bar.Text(), fresh.Text());
+        QCOMPARE(onScreen(bar), picture(fresh));
     }
 
     void positionRepaintsItsStripAtOnce()
