@@ -24,7 +24,7 @@ class TMultiColComboBox;
 QString settingsFilePath(const QString& applicationDirectory);
 
 // The save folder when none is stored. A portable program whose folder takes files keeps the
-// application directory, as the Windows program did. Otherwise (installed, or its folder
+// application directory (portable: outputs beside the program). Otherwise (installed, or its folder
 // read-only) outputs would have nowhere to go there: the user's videos folder serves instead
 // (the run creates it), or the home folder when there is no videos folder to be had.
 QString chooseDefaultSaveFolder(const QString& applicationDirectory, bool programFolderInUse,

@@ -12,7 +12,9 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QSize>
+#include <QTranslator>
 
 #include <cstdio>
 
@@ -31,6 +33,17 @@ QIcon programIcon()
     for (const int size : {16, 32, 48, 64, 128, 256})
         builtIn.addFile(QStringLiteral(":/icons/kavetta-%1.png").arg(size), QSize(size, size));
     return QIcon::fromTheme(QStringLiteral("kavetta"), builtIn);
+}
+
+QTranslator* loadQtTranslation(QCoreApplication& application, const QString& folder)
+{
+    const QString from = folder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : folder;
+    auto* translator = new QTranslator(&application);
+    if (!translator->load(QStringLiteral("qtbase_ja"), from) || !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return nullptr;
+    }
+    return translator;
 }
 
 QString versionText()
@@ -121,5 +134,6 @@ int runProgram(int argc, char** argv, const MainWindowWatch& watch)
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     TApplication application(qtArgc, qtArgv);
+    loadQtTranslation(application);
     return runKavetta(programFile, absoluteArguments(arguments, Platform::currentFolder()), watch);
 }

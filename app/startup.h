@@ -6,7 +6,9 @@
 #include <functional>
 #include <optional>
 
+class QCoreApplication;
 class QIcon;
+class QTranslator;
 class TMainForm1;
 
 // The program's arguments as it was started with them, argument 0 (the program) included,
@@ -26,6 +28,12 @@ QStringList absoluteArguments(const QStringList& arguments, const QString& curre
 
 // The program's icon: the one the installed desktop theme has, else the one built in.
 QIcon programIcon();
+
+// Qt's own texts (the buttons of message boxes, the folder chooser) in Japanese, as every window of
+// the program is, whatever the locale: Qt's "qtbase_ja.qm" from the given folder, by default Qt's
+// translations folder, installed on the application, which owns it. Nothing when the file is
+// missing or unreadable: Qt's texts stay English and nothing is said.
+QTranslator* loadQtTranslation(QCoreApplication& application, const QString& folder = QString());
 
 // Called with the main window before it is shown; benchmarks and tests watch it through this.
 using MainWindowWatch = std::function<void(TMainForm1&)>;

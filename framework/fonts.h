@@ -25,7 +25,7 @@ QFont fittedFont(const QFont& font);
 
 QFont pixelFont(const QString& family, int pixelSize, bool bold = false);
 
-// Window descriptions give font sizes in pixels (as the original windows did); Designer stores
+// Window descriptions give font sizes in pixels (the windows are laid out in pixels); Designer stores
 // them as points, so after a form is built every explicitly set size is taken as pixels.
 void usePixelSizes(QWidget* root);
 

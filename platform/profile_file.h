@@ -76,8 +76,8 @@ bool writeProfileString(const QString& path, const QString& section, const QStri
 
 // Paths are kept by the exact bytes of their names (see file_names.h). A name whose bytes are
 // UTF-8 is stored as any text is; one whose bytes are not is stored as those very bytes when
-// they read as Shift-JIS, so its line reads as Shift-JIS, as a line the Windows program wrote
-// does, and gives the same bytes back. Nothing when the file cannot carry the name: a line
+// they read as Shift-JIS, so its line reads as Shift-JIS, as a line of a settings file written on
+// Windows does, and gives the same bytes back. Nothing when the file cannot carry the name: a line
 // break in it, or bytes that are neither (they would read back as another name).
 std::optional<QByteArray> storedPathBytes(const QString& path);
 // The path a stored value names: nothing when its bytes are neither UTF-8 nor exactly Shift-JIS,

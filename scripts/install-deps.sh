@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev            # Qt 6 Widgets, Gui, Core and QtTest
+    qt6-translations-l10n   # qtbase_ja.qm: Qt's own buttons and dialogs in Japanese, as the windows are
     ffmpeg                  # the encoder Kavetta drives
     fonts-ipafont-gothic    # IPAPGothic, drawn where the windows ask for "ＭＳ Ｐゴシック"
     fonts-wine              # Wine's Tahoma-metric font, for the title and the small buttons

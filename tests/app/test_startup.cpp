@@ -16,6 +16,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QToolButton>
+#include <QTranslator>
 #include <QtTest>
 
 #include <cerrno>
@@ -42,6 +43,19 @@ bool processGone(qint64 id)
     return ::kill(pid_t(id), 0) == -1 && errno == ESRCH;
 }
 
+// The standard buttons of a message box, as Qt names them at this moment.
+QStringList standardButtonTexts()
+{
+    const QList<QMessageBox::StandardButton> buttons{QMessageBox::Ok, QMessageBox::Cancel, QMessageBox::Yes,
+                                                     QMessageBox::No};
+    QMessageBox box(QMessageBox::NoIcon, QString(), QString(),
+                    QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes | QMessageBox::No);
+    QStringList texts;
+    for (const QMessageBox::StandardButton button : buttons)
+        texts << box.button(button)->text();
+    return texts;
+}
+
 } // namespace
 
 class TestStartup : public QObject
@@ -53,6 +67,9 @@ private slots:
     void unreadablePresetFileEndsTheProgram();
     void closeSignal_data();
     void closeSignal();
+    void qtTextsAreJapaneseWhateverTheLocale();
+    void missingQtTranslationSaysNothing_data();
+    void missingQtTranslationSaysNothing();
 };
 
 void TestStartup::runsUntilTheMainWindowCloses()
@@ -283,6 +300,54 @@ void TestStartup::closeSignal()
     // A run that the signal stopped says so in its log.
     const QString log = QString::fromUtf8(readBack(RunLog().path()));
     QCOMPARE(log.contains(QString::fromUtf8("シグナル 15 を受けて実行を止めました")), !fails);
+}
+
+void TestStartup::qtTextsAreJapaneseWhateverTheLocale()
+{
+    // An English locale, in the environment and as Qt's default: the translation must not follow it.
+    ScopedVariable lang("LANG", QByteArray("C.UTF-8"));
+    ScopedVariable all("LC_ALL", std::nullopt);
+    ScopedVariable language("LANGUAGE", std::nullopt);
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QStringList english{QStringLiteral("OK"), QStringLiteral("Cancel"), QStringLiteral("&Yes"),
+                              QStringLiteral("&No")};
+    QCOMPARE(standardButtonTexts(), english);
+
+    QTranslator* translator = loadQtTranslation(*QCoreApplication::instance());
+    QLocale::setDefault(before);
+
+    QVERIFY2(translator, "qtbase_ja.qm was not loaded from Qt's translations folder");
+    QCOMPARE(translator->parent(), QCoreApplication::instance());
+    // "OK" is "OK" in Japanese too.
+    QCOMPARE(standardButtonTexts(), QStringList({QStringLiteral("OK"), QString::fromUtf8("キャンセル"),
+                                                 QString::fromUtf8("はい(&Y)"), QString::fromUtf8("いいえ(&N)")}));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8("キャンセル"));
+    // The texts are the translator's: without it they are English again (and later tests see Qt as it was).
+    delete translator;
+    QCOMPARE(standardButtonTexts(), english);
+}
+
+void TestStartup::missingQtTranslationSaysNothing_data()
+{
+    QTest::addColumn<QByteArray>("content"); // of the folder's "qtbase_ja.qm"; null: there is none
+    QTest::newRow("no file") << QByteArray();
+    QTest::newRow("not a translation file") << QByteArray("<TS version=\"2.1\" language=\"ja\"></TS>\n");
+    QTest::newRow("empty file") << QByteArray("");
+}
+
+void TestStartup::missingQtTranslationSaysNothing()
+{
+    QFETCH(QByteArray, content);
+    QTemporaryDir folder;
+    if (!content.isNull())
+        writeFile(folder.filePath(QStringLiteral("qtbase_ja.qm")), content);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+
+    QCOMPARE(loadQtTranslation(*QCoreApplication::instance(), folder.path()), nullptr);
+
+    QVERIFY(QCoreApplication::instance()->findChildren<QTranslator*>().isEmpty());
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 }
 
 KAVETTA_TEST_MAIN(TestStartup)

@@ -110,7 +110,7 @@ deb=$(ls "$scratch"/package/kavetta_*_*.deb)
 field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Package) == kavetta ]] || fail "the package is named '$(field Package)'"
 [[ $(field Version) == "$version" ]] || fail "the package version is '$(field Version)', not $version"
-for package in libc6 libqt6widgets6 qt6-qpa-plugins ffmpeg fonts-ipafont-gothic fonts-wine; do
+for package in libc6 libqt6widgets6 qt6-qpa-plugins qt6-translations-l10n ffmpeg fonts-ipafont-gothic fonts-wine; do
     [[ ", $(field Depends)," == *", $package"[\ ,]* ]] || fail "$package is not a dependency: $(field Depends)"
 done
 [[ ", $(field Recommends)," == *", xdg-utils,"* ]] || fail "xdg-utils is not recommended: $(field Recommends)"

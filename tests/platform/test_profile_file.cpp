@@ -14,7 +14,7 @@
 
 namespace {
 
-// "設定" as the Windows program wrote it, in Shift-JIS.
+// "設定" in Shift-JIS, as settings files written on Windows have it.
 const QByteArray kShiftJisWord("\x90\xdd\x92\xe8");
 
 } // namespace

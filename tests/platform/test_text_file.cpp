@@ -23,7 +23,7 @@ void TestTextFile::decoding_data()
     QTest::newRow("ascii") << QByteArray("mp4,640x480") << QStringLiteral("mp4,640x480");
     QTest::newRow("utf-8") << japanese.toUtf8() << japanese;
     QTest::newRow("utf-8 with byte-order mark") << QByteArray("\xEF\xBB\xBF") + japanese.toUtf8() << japanese;
-    // The same text as the Windows program wrote it: 動画 in double bytes, ﾌﾚｰﾑ in single bytes.
+    // The same text as written on Windows, in Shift-JIS: 動画 in double bytes, ﾌﾚｰﾑ in single bytes.
     QTest::newRow("shift-jis") << QByteArray("\x93\xae\x89\xe6,\xcc\xda\xb0\xd1") << japanese;
     QTest::newRow("empty") << QByteArray() << QString();
     // As an editor's "Unicode" and "Unicode big endian" choices save it.
