@@ -2,6 +2,7 @@
 
 #include "ui_main_form.h"
 
+#include "add_files.h"
 #include "application.h"
 #include "command_lines.h"
 #include "conversion_run.h"
@@ -28,7 +29,12 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QShortcut>
+#include <QToolButton>
 
 TMainForm1::TMainForm1(const QString& programFile, QWidget* parent)
     : TForm(parent), ui(std::make_unique<Ui::TMainForm1>()), m_programFile(programFile)
@@ -75,6 +81,7 @@ TMainForm1::TMainForm1(const QString& programFile, QWidget* parent)
     Framework::onEvent(ui->Button4, &TPCVFadeButton::clicked, this, &TMainForm1::Button4Click);
     Framework::onEvent(ui->CheckBox2, &QCheckBox::toggled, this, &TMainForm1::CheckBox2Click);
     Framework::onEvent(ui->C1_03, &TLMDBrowseEdit::changed, this, &TMainForm1::C1_03Change);
+    Framework::onEvent(ui->C1_03, &TLMDBrowseEdit::editingFinished, this, &TMainForm1::C1_03Exit);
     Framework::onEvent(ui->C2_00, &TMultiColComboBox::changed, this, &TMainForm1::C2_00Change);
     Framework::onEvent(ui->Button5, &TPCVFadeButton::clicked, this, &TMainForm1::Button5Click);
     Framework::onEvent(ui->Button10, &TPCVFadeButton::clicked, this, &TMainForm1::Button10Click);
@@ -89,6 +96,38 @@ TMainForm1::TMainForm1(const QString& programFile, QWidget* parent)
     m_applicationDirectory = Platform::applicationDirectoryOf(m_programFile);
     m_settingsFile = settingsFilePath(m_applicationDirectory);
     fillPresetLists();
+    setUpKeyboard();
+}
+
+void TMainForm1::setUpKeyboard()
+{
+    // The groups in the order a user fills them in, then the painted buttons, which take the
+    // focus by Tab only, so a click on a start button leaves a number typed in a field as typed.
+    const QList<QWidget*> order{ui->ListBox1,  ui->C2_00,
+                                ui->C1_03, // its text, then its "..." button
+                                ui->CheckBox1, ui->CheckBox2, ui->SpinEdit1, ui->DigitBar1, ui->DigitBar2,
+                                ui->TrackBar1, ui->DigitBar3, ui->TrackBar2, ui->Button5,   ui->Button10,
+                                ui->Button11,  ui->Button3,   ui->Button4,   ui->Button2,   ui->Button1};
+    for (qsizetype index = 1; index < order.size(); ++index)
+        QWidget::setTabOrder(order.at(index - 1), order.at(index));
+    ui->ListBox1->setFocus();
+
+    const auto shortcut = [this](const QKeySequence& keys, void (TMainForm1::*handler)()) {
+        auto* action = new QShortcut(keys, this);
+        connect(action, &QShortcut::activated, this, handler);
+    };
+    // A press only where the button could be clicked: a disabled start button starts nothing.
+    const auto start = [this] {
+        if (ui->Button10->isEnabled())
+            Button10Click();
+    };
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, start);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_O), &TMainForm1::AddFiles);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), &TMainForm1::Button1Click);
+
+    ui->ListBox1->viewport()->installEventFilter(this);
+    ui->Panel11->installEventFilter(this);
 }
 
 // The run and its presenter are children of the window: a run still going is ended there,
@@ -125,6 +164,7 @@ void TMainForm1::ApplySettings()
 
 void TMainForm1::FormClose()
 {
+    C1_03Exit();
     // A failed write is shown and the window closes anyway: the settings are lost either way,
     // and a window that could never close would trap the user.
     Framework::runHandler([this] {
@@ -161,6 +201,42 @@ void TMainForm1::TakeCommandLine()
 void TMainForm1::DropFiles(const QStringList& files)
 {
     m_inputList->DropFiles(files);
+}
+
+void TMainForm1::AddFiles()
+{
+    if (m_run || m_addFilesDialog)
+        return;
+    QString folder = m_addFilesFolder;
+    if (folder.isEmpty() && ui->ListBox1->count() > 0)
+        folder = Platform::applicationDirectoryOf(ui->ListBox1->itemText(0));
+    m_addFilesDialog = makeAddFilesDialog(this, folder);
+    connect(m_addFilesDialog, &QFileDialog::filesSelected, this, [this](const QStringList& files) {
+        if (files.isEmpty())
+            return;
+        m_addFilesFolder = Platform::applicationDirectoryOf(files.first());
+        DropFiles(files);
+    });
+    m_addFilesDialog->open();
+}
+
+QFileDialog* TMainForm1::AddFilesDialog() const
+{
+    return m_addFilesDialog.data();
+}
+
+bool TMainForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        const bool emptyPart =
+            watched == ui->Panel11 || (watched == ui->ListBox1->viewport() && !ui->ListBox1->indexAt(at).isValid());
+        if (emptyPart) {
+            AddFiles();
+            return true;
+        }
+    }
+    return TForm::eventFilter(watched, event);
 }
 
 void TMainForm1::Button5Click()
@@ -225,21 +301,30 @@ void TMainForm1::CheckBox2Click()
 
 void TMainForm1::C1_03Change()
 {
+    // Each "/" typed is the start of the next folder's name, not a separator to drop.
+    if (!ui->C1_03->changeIsTyped())
+        C1_03Exit();
+    ui->C1_03->setToolTip(Platform::excludeTrailingSeparator(ui->C1_03->Text()));
+}
+
+void TMainForm1::C1_03Exit()
+{
     const QString folder = ui->C1_03->Text();
     const QString trimmed = Platform::excludeTrailingSeparator(folder);
     if (trimmed != folder)
         ui->C1_03->setText(trimmed);
-    ui->C1_03->setToolTip(ui->C1_03->Text());
 }
 
 TConversionJob TMainForm1::MakeJob()
 {
     TConversionJob job;
     job.InputFiles = ui->ListBox1->items();
-    // The encoder works in a folder of its own: a relative save folder means the current one's.
-    // Blanks alone name no folder.
-    if (!ui->C1_03->Text().trimmed().isEmpty())
-        job.SaveFolder = Platform::absolutePath(ui->C1_03->Text());
+    // The encoder works in a folder of its own: a relative save folder means the current one's,
+    // and "~" the home folder, as a shell has it. Blanks alone name no folder.
+    const QString folder = ui->C1_03->Text();
+    if (!folder.trimmed().isEmpty())
+        job.SaveFolder = Platform::excludeTrailingSeparator(
+            Platform::absolutePath(Platform::expandHomeFolder(folder, Platform::homeFolder())));
     // The values as the encoder takes them, read from the controls once.
     const TPreset preset = chosenPreset(*ui->C2_00);
     TEncoding& encoding = job.Encoding;

@@ -4,6 +4,7 @@
 #include "form.h"
 #include "paths.h"
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +13,7 @@
 namespace Ui {
 class TMainForm1;
 }
+class QFileDialog;
 class TAppHint;
 class FirstLineProbe;
 class TConversionRun;
@@ -60,7 +62,11 @@ public:
     void Button3Click();
     void Button4Click();
     void CheckBox2Click();
+    // The hint follows the folder as typed; a folder set whole loses a trailing separator.
     void C1_03Change();
+    // The user is done with the folder (Return, or the focus left it): it is taken as it will be
+    // used, without a trailing separator.
+    void C1_03Exit();
     // Applies the chosen preset to the controls it sets.
     void C2_00Change();
     void Button5Click();
@@ -69,6 +75,11 @@ public:
     TSearchFile* SearchFile1 = nullptr;
     // Takes files into the input list as a drop onto the window does, in the order given.
     void DropFiles(const QStringList& files);
+    // Opens the chooser of files to add (Ctrl+O, a double-click on the empty list); the files
+    // chosen join the list as dropped files do. Nothing during a run or while one is open.
+    void AddFiles();
+    // The chooser AddFiles opened, while it is open.
+    QFileDialog* AddFilesDialog() const;
     // The arguments the first activation takes (argument 0 is the program, not taken), as the
     // program was started with them; none unless set.
     void setCommandLine(const QStringList& arguments) { m_commandLine = arguments; }
@@ -86,11 +97,14 @@ protected:
 
     // A close request during a run stops the run first and closes once it has ended.
     void closeEvent(QCloseEvent* event) override;
+    // A double-click on the empty part of the input list or on the drop panel adds files.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The run has ended: it and its windows go, and the user is told how it went.
     void runFinished(const TRunReport& report);
     void fillPresetLists();
+    void setUpKeyboard();
     TSettingsControls settingsControls();
 
     std::unique_ptr<Ui::TMainForm1> ui;
@@ -106,5 +120,8 @@ private:
     TRunPresenter* m_presenter = nullptr;
     // The encoder's version being asked for the "info." box.
     FirstLineProbe* m_informationProbe = nullptr;
+    QPointer<QFileDialog> m_addFilesDialog;
+    // Where the chooser of files opens next: the folder of the last files chosen.
+    QString m_addFilesFolder;
     static constexpr int kEncoderAnswerMilliseconds = 2000;
 };

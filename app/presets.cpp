@@ -87,6 +87,23 @@ TPreset chosenPreset(const TMultiColComboBox& list)
     return TPreset::fromLine(list.Items().value(list.ItemIndex()));
 }
 
+int presetRowByName(const TMultiColComboBox& list, const QString& name, int row)
+{
+    const QString wanted = name.trimmed();
+    if (wanted.isEmpty())
+        return row;
+    const QStringList& lines = list.Items();
+    const auto nameAt = [&lines](qsizetype index) { return TPreset::fromLine(lines.at(index)).Name.trimmed(); };
+    // Row 0 is the header, never a preset.
+    if (row >= 1 && row < lines.size() && nameAt(row) == wanted)
+        return row;
+    for (qsizetype index = 1; index < lines.size(); ++index) {
+        if (nameAt(index) == wanted)
+            return int(index);
+    }
+    return row;
+}
+
 void applyPreset(const TPresetControls& controls)
 {
     TMultiColComboBox& presets = *controls.presets;

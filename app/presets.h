@@ -42,3 +42,8 @@ void applyPreset(const TPresetControls& controls);
 
 // The preset of the list's chosen row; an empty one when no row is chosen.
 TPreset chosenPreset(const TMultiColComboBox& list);
+
+// The row to choose for a preset remembered by its name (field 0) and by its row: the row when
+// it still holds that name (names may repeat), else the first preset of that name, else the row
+// (an empty name, or a preset renamed or removed since). Names compare without surrounding blanks.
+int presetRowByName(const TMultiColComboBox& list, const QString& name, int row);

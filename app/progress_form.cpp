@@ -89,6 +89,11 @@ void TProgressForm1::showProgress(int index, double itemFraction, int scale)
     ProgressBar1->setPosition(index * m_scale + int(qBound(0.0, itemFraction, 1.0) * m_scale));
 }
 
+void TProgressForm1::showTimeLeft(const QString& text)
+{
+    ProgressBar1->setTextSuffix(text.isEmpty() ? QString() : QStringLiteral("  ") + text);
+}
+
 void TProgressForm1::showStill(const QImage& still)
 {
     if (still.isNull())
@@ -130,7 +135,7 @@ bool TProgressForm1::eventFilter(QObject* watched, QEvent* event)
 
 void TProgressForm1::mousePressEvent(QMouseEvent* event)
 {
-    // The bar and the cancel button are windows of their own on the original: no drag there.
+    // The bar and the cancel button act as windows of their own: a press on them never drags the window.
     QWidget* under = childAt(event->position().toPoint());
     for (QWidget* own : {static_cast<QWidget*>(ProgressBar1), static_cast<QWidget*>(Panel1)}) {
         if (under && (under == own || own->isAncestorOf(under))) {

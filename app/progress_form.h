@@ -50,6 +50,9 @@ public:
     // The part of the item done, when the encoder tells it: from then on the bar counts each
     // item as `scale` steps, so it moves within a file; at an item's start it reads as before.
     void showProgress(int index, double itemFraction, int scale);
+    // The time the run still needs, after the percentage ("残り 1:05"); empty shows the
+    // percentage alone.
+    void showTimeLeft(const QString& text);
     // The clip's still; a null picture clears it.
     void showStill(const QImage& still);
     // The cancel found no encoder it could end.

@@ -4,14 +4,17 @@
 #include "conversion_run.h"
 #include "dialogs.h"
 #include "file_names.h"
+#include "files.h"
 #include "input_block.h"
 #include "programs.h"
 #include "progress_form.h"
+#include "time_left.h"
 #include "work_files.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QTimer>
 
 TRunPresenter::TRunPresenter(TConversionRun& run, QWidget& mainWindow, const QList<QWidget*>& stillOpen)
     : QObject(&mainWindow), m_run(run), m_mainWindow(mainWindow), m_stillOpen(stillOpen)
@@ -30,13 +33,26 @@ void TRunPresenter::runStarted(int itemCount)
     auto* progress = new TProgressForm1(&m_mainWindow);
     m_progress = progress;
     progress->showItemCount(itemCount);
+    // The later files' share of the time left goes by their sizes.
+    QList<qint64> sizes;
+    sizes.reserve(itemCount);
+    for (const QString& input : m_run.inputFiles())
+        sizes.append(Platform::fileSize(input).value_or(-1));
+    m_timeLeft = std::make_unique<TTimeLeft>(sizes);
+    m_clock.start();
     connect(&m_run, &TConversionRun::passStarted, progress,
-            [progress](int index, int, const QString& input, const QString& output) {
+            [this, progress](int index, int, const QString& input, const QString& output) {
                 progress->showPass(index, input, output);
+                m_timeLeft->fileStarted(index, m_clock.elapsed());
+                showTimeLeft();
             });
-    connect(&m_run, &TConversionRun::progressChanged, progress, [progress](int index, double fraction) {
+    connect(&m_run, &TConversionRun::progressChanged, progress, [this, progress](int index, double fraction) {
         progress->showProgress(index, fraction, TConversionRun::kItemScale);
+        m_timeLeft->progress(index, fraction, m_clock.elapsed());
+        showTimeLeft();
     });
+    // The figure counts down between the encoder's reports too.
+    connect(progress->Timer1, &QTimer::timeout, this, &TRunPresenter::showTimeLeft);
     connect(&m_run, &TConversionRun::stillChanged, progress, [progress](const QByteArray& bytes) {
         // Bytes that do not read as a picture (a still not written to its end) show nothing.
         QImage still;
@@ -57,13 +73,28 @@ void TRunPresenter::runStarted(int itemCount)
     qApp->installEventFilter(this);
 }
 
+void TRunPresenter::showTimeLeft()
+{
+    if (!m_progress || !m_timeLeft)
+        return;
+    const std::optional<qint64> seconds = m_timeLeft->secondsLeft(m_clock.elapsed());
+    m_progress->showTimeLeft(seconds ? timeLeftText(*seconds) : QString());
+}
+
 bool TRunPresenter::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     const QWidget* window = static_cast<QWidget*>(watched)->window();
-    if (key->key() != Qt::Key_Escape || (window != &m_mainWindow && window != m_progress))
+    if (window != &m_mainWindow && window != m_progress)
+        return false;
+    // Ctrl+Q is the main window's close in either window; the run stops first.
+    if (key->key() == Qt::Key_Q && key->modifiers() == Qt::ControlModifier) {
+        m_mainWindow.close();
+        return true;
+    }
+    if (key->key() != Qt::Key_Escape)
         return false;
     if (key->modifiers() & Qt::ShiftModifier)
         m_run.stop();

@@ -1,15 +1,18 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 class QWidget;
 class TConversionRun;
 class TInputBlock;
 class TProgressForm1;
+class TTimeLeft;
 struct TRunReport;
 
 // The windows' side of one run: when the run starts, a new progress window, owned by the main
@@ -37,11 +40,15 @@ private:
     void runStarted(int itemCount);
     void showMessage(const QString& text);
     void closeProgress();
+    // The bar's time left, as the run's reports so far give it.
+    void showTimeLeft();
 
     TConversionRun& m_run;
     QWidget& m_mainWindow;
     QList<QWidget*> m_stillOpen;
     QPointer<TProgressForm1> m_progress;
     std::unique_ptr<TInputBlock> m_inputBlock;
+    std::unique_ptr<TTimeLeft> m_timeLeft;
+    QElapsedTimer m_clock;
     bool m_dismissed = false;
 };

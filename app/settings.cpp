@@ -7,6 +7,7 @@
 #include "main_window_geometry.h"
 #include "multi_col_combo.h"
 #include "paths.h"
+#include "presets.h"
 #include "spin_edit.h"
 #include "work_files.h"
 
@@ -33,6 +34,9 @@ const QString kOutputSection = QStringLiteral("SET2");
 const SettingsKey kWindowLeft{kWindowSection, QStringLiteral("M_LEFT")};
 const SettingsKey kWindowTop{kWindowSection, QStringLiteral("M_TOP")};
 const SettingsKey kPreset{kValuesSection, QStringLiteral("C0")};
+// The preset's name beside its row: a line added to the preset file above it moves the row, not
+// the name. Settings files without it (older ones, those written on Windows) go by C0 alone.
+const SettingsKey kPresetName{kValuesSection, QStringLiteral("C0Name")};
 const SettingsKey kFrameRate{kValuesSection, QStringLiteral("C1")};
 const SettingsKey kVideoBitRate{kValuesSection, QStringLiteral("C2")};
 const SettingsKey kSampleRate{kValuesSection, QStringLiteral("C3")};
@@ -106,7 +110,9 @@ void readSettings(const TIniFile& ini, const TSettingsControls& c)
         screens.append(screen->geometry());
     window.move(reachableWindowPosition(QPoint(left, top), window.width(), screens));
 
-    c.presets->setItemIndex(readInteger(ini, kPreset, c.presets->ItemIndex()));
+    const int storedRow = readInteger(ini, kPreset, c.presets->ItemIndex());
+    c.presets->setItemIndex(
+        presetRowByName(*c.presets, ini.ReadString(kPresetName.section, kPresetName.name, QString()), storedRow));
     c.applyPreset();
 
     // Each value defaults to what the preset has just set.
@@ -134,12 +140,14 @@ void writeSettings(TIniFile& ini, const TSettingsControls& c)
     writeInteger(ini, kWindowLeft, c.window->x());
     writeInteger(ini, kWindowTop, c.window->y());
     writeInteger(ini, kPreset, c.presets->ItemIndex());
+    ini.WriteString(kPresetName.section, kPresetName.name, chosenPreset(*c.presets).Name.trimmed());
     writeInteger(ini, kFrameRate, c.frameRateBar->Position());
     writeInteger(ini, kVideoBitRate, c.videoBitRateBar->Position());
     writeInteger(ini, kSampleRate, c.sampleRateBar->value());
     writeInteger(ini, kAudioBitRate, c.audioBitRateBar->Position());
     writeInteger(ini, kPictureSize, c.sizeBar->value());
-    ini.WritePath(kSaveFolder.section, kSaveFolder.name, c.saveFolder->Text());
+    // A folder still being typed is stored as it would be used: without a trailing separator.
+    ini.WritePath(kSaveFolder.section, kSaveFolder.name, Platform::excludeTrailingSeparator(c.saveFolder->Text()));
     writeInteger(ini, kTwoPass, storedFlag(c.twoPass));
     writeInteger(ini, kThumbnail, storedFlag(c.thumbnail));
     writeInteger(ini, kThumbnailSecond, c.thumbnailSecond->Value());

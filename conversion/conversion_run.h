@@ -81,6 +81,8 @@ public:
     void start();
     // From start() until `finished` has been emitted.
     bool isRunning() const;
+    // The files the run converts, in list order.
+    const QStringList& inputFiles() const { return m_job.InputFiles; }
 
     // Ends the current file at whatever step it is: a preview or thumbnail being made is ended,
     // an encoder not yet started never starts, a running one is terminated, what the file's

@@ -10,6 +10,8 @@
 #include <QStandardPaths>
 #include <QToolButton>
 
+#include <utility>
+
 namespace {
 
 constexpr int kFrameWidth = 1;
@@ -20,7 +22,7 @@ TLMDBrowseEdit::TLMDBrowseEdit(QWidget* parent)
     : QWidget(parent), m_edit(new QLineEdit(this)), m_button(new QToolButton(this)),
       m_chooser(&TLMDBrowseEdit::chooseFolderWithDialog)
 {
-    // The control is one tab stop: focus given to it goes to the edit, the button never takes it.
+    // Focus given to the control goes to the edit; the button is reached by Tab only.
     setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(m_edit);
 
@@ -31,9 +33,10 @@ TLMDBrowseEdit::TLMDBrowseEdit(QWidget* parent)
     palette.setColor(QPalette::Inactive, QPalette::Text, Qt::black);
     m_edit->setPalette(palette);
     connect(m_edit, &QLineEdit::textChanged, this, &TLMDBrowseEdit::editTextChanged);
+    connect(m_edit, &QLineEdit::editingFinished, this, &TLMDBrowseEdit::editingFinished);
 
     m_button->setText(QStringLiteral("..."));
-    m_button->setFocusPolicy(Qt::NoFocus);
+    m_button->setFocusPolicy(Qt::TabFocus);
     m_button->setCursor(Qt::ArrowCursor);
     connect(m_button, &QToolButton::clicked, this, &TLMDBrowseEdit::browse);
 
@@ -52,7 +55,9 @@ void TLMDBrowseEdit::setText(const QString& text)
     if (text == m_edit->text())
         return;
     // The edit reports the new text through editTextChanged(), which raises changed().
+    const bool wasSetting = std::exchange(m_settingText, true);
     m_edit->setText(text);
+    m_settingText = wasSetting;
 }
 
 void TLMDBrowseEdit::setFolderChooser(FolderChooser chooser)

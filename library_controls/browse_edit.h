@@ -10,7 +10,8 @@ class QToolButton;
 
 // A one-line folder field with a browse button at its right end. The text is whatever the
 // user typed or chose; the program checks it, not the field. Every real change of the text,
-// whatever its source, raises changed() once.
+// whatever its source, raises changed() once. The field and then its button are tab stops; a
+// click never gives the button the focus.
 class TLMDBrowseEdit : public QWidget
 {
     Q_OBJECT
@@ -29,6 +30,10 @@ public:
     void setFolderChooser(FolderChooser chooser);
     static QString chooseFolderWithDialog(QWidget* parent, const QString& startFolder);
 
+    // Whether the change being announced comes from the user's hand in the field (typing,
+    // pasting), not from setText or the browse button: a folder half typed is no folder yet.
+    bool changeIsTyped() const { return !m_settingText; }
+
     QLineEdit* lineEdit() const { return m_edit; }
     QToolButton* browseButton() const { return m_button; }
 
@@ -37,6 +42,8 @@ public:
 
 signals:
     void changed();
+    // The user is done with the text: Return was pressed or the field lost the focus.
+    void editingFinished();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -52,4 +59,5 @@ private:
     FolderChooser m_chooser;
     // The text last announced by changed(): the line edit may report the same text again.
     QString m_text;
+    bool m_settingText = false;
 };

@@ -185,6 +185,17 @@ QString currentFolder()
     return decodeFileName(QByteArray(buffer.data()));
 }
 
+QString expandHomeFolder(const QString& path, const QString& homeFolder)
+{
+    if (homeFolder.isEmpty() || !path.startsWith(QLatin1Char('~')))
+        return path;
+    if (path.size() == 1)
+        return homeFolder;
+    if (path.at(1) != QLatin1Char('/'))
+        return path;
+    return joinPath(homeFolder, path.mid(2), PathStyle::Posix);
+}
+
 QString absolutePath(const QString& path)
 {
     return absolutePathIn(path, currentFolder());

@@ -48,6 +48,10 @@ QString joinPath(const QString& folder, const QString& name, PathStyle style = n
 // path from the root without a drive ("\x") takes the current folder's drive.
 QString absolutePathIn(const QString& path, const QString& currentFolder, PathStyle style = nativePathStyle());
 
+// A leading "~" alone or followed by "/" stands for the home folder, as in a shell; any other
+// path, "~user" and "a/~" included, is returned as it is. An empty home folder changes nothing.
+QString expandHomeFolder(const QString& path, const QString& homeFolder);
+
 // The current folder, by the exact bytes of its name; empty when it cannot be read (removed
 // under the program).
 QString currentFolder();

@@ -11,11 +11,13 @@
 #include "progress_bar.h"
 #include "progress_form.h"
 #include "recorders.h"
+#include "spin_edit.h"
 #include "standard_controls.h"
 #include "test_main.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTimer>
@@ -25,8 +27,8 @@
 
 namespace {
 
-const char* const kVariables[] = {"KFAKE_BYTES",         "KFAKE_EXIT",          "KFAKE_HOLD",
-                                  "KFAKE_PICTURE_SLEEP", "KFAKE_PICTURE_BYTES", "KFAKE_STDERR"};
+const char* const kVariables[] = {"KFAKE_BYTES",         "KFAKE_EXIT",   "KFAKE_HOLD",    "KFAKE_PICTURE_SLEEP",
+                                  "KFAKE_PICTURE_BYTES", "KFAKE_STDERR", "KFAKE_PROGRESS"};
 
 qint64 sizeOf(const QString& path)
 {
@@ -114,6 +116,9 @@ public:
     qint64 heldEncoder() const { return hold.held(); }
     void holdEncoders() { hold.on(); }
 
+    // What starts the run; a click on the start button unless set.
+    std::function<void()> press;
+
     // How long a run may take before the test gives up on it.
     int timeoutMs = 60000;
 
@@ -126,7 +131,10 @@ public:
     {
         hold.drive(whileEncoding);
         const auto stopDriving = qScopeGuard([&] { hold.stopDriving(); });
-        QTest::mouseClick(startButton(), Qt::LeftButton);
+        if (press)
+            press();
+        else
+            QTest::mouseClick(startButton(), Qt::LeftButton);
         TConversionRun* started = currentRun(form);
         if (!started) {
             qWarning("the click started no run");
@@ -181,6 +189,7 @@ private slots:
     void workFolderFallsBackToTheCache_data();
     void workFolderFallsBackToTheCache();
     void progressWithinAFile();
+    void timeLeftOnTheBar();
     void encoderMissing();
     void emptySaveFolderIsToldBeforeAnything_data();
     void emptySaveFolderIsToldBeforeAnything();
@@ -193,6 +202,9 @@ private slots:
     void relativeSaveFolderIsTheCurrentFolders();
     void closeDuringRun_data();
     void closeDuringRun();
+    void keyboardStartsTheRun_data();
+    void keyboardStartsTheRun();
+    void keysDoNothingDuringARun();
     void badInput_data();
     void badInput();
     void tenThousandRows();
@@ -588,10 +600,44 @@ void TestConversionRun::progressWithinAFile()
         QTRY_COMPARE(bar->Position(), (count * 2 + 1) * TConversionRun::kItemScale / 2);
         QCOMPARE(bar->Max(), 2 * TConversionRun::kItemScale);
         positions << bar->Position();
-        texts << bar->Text();
+        texts << bar->Text().section(QStringLiteral("  "), 0, 0); // the time left may follow
     }));
     QCOMPARE(positions.size(), 2);
     QCOMPARE(texts, QStringList({"25 %", "75 %"}));
+}
+
+void TestConversionRun::timeLeftOnTheBar()
+{
+    // A 10 s clip that the stand-in encoder reports at its own speed: a few seconds in, the bar
+    // tells the time left beside the percentage. The file is then cancelled.
+    RunFixture f;
+    qputenv("KFAKE_BYTES", "10");
+    qputenv("KFAKE_PROGRESS", "10");
+    f.list({f.input(QStringLiteral("a.avi"))});
+    QStringList texts;
+    QString shown;
+    QVERIFY(f.run({}, [&](TConversionRun& run) {
+        auto* watch = new QTimer(&run);
+        QObject::connect(watch, &QTimer::timeout, &run, [&, watch] {
+            TProgressForm1* progress = progressWindow();
+            if (!progress)
+                return;
+            const QString text = progress->ProgressBar1->Text();
+            if (texts.isEmpty() || texts.last() != text)
+                texts << text;
+            if (text.contains(QString::fromUtf8("残り"))) {
+                shown = text;
+                watch->stop();
+                QTest::mouseClick(progress->Button1, Qt::LeftButton);
+            }
+        });
+        watch->start(50);
+    }));
+    static const QRegularExpression form(QString::fromUtf8("^\\d+ %  残り 0:0[4-8]$"));
+    QVERIFY2(form.match(shown).hasMatch(), qPrintable(texts.join(QLatin1String(" | "))));
+    // Until the pace is known, the percentage alone.
+    QVERIFY2(!texts.isEmpty() && texts.first().endsWith(QLatin1Char('%')),
+             qPrintable(texts.join(QLatin1String(" | "))));
 }
 
 void TestConversionRun::cancelAfterTheEncoderEnded()
@@ -882,14 +928,16 @@ void TestConversionRun::relativeSaveFolderIsTheCurrentFolders()
 
 void TestConversionRun::closeDuringRun_data()
 {
-    QTest::addColumn<bool>("byCloseButton");
-    QTest::newRow("asked by the window manager") << false;
-    QTest::newRow("its own × clicked") << true; // the one control that takes input during a run
+    QTest::addColumn<QString>("how");
+    QTest::newRow("asked by the window manager") << "close";
+    QTest::newRow("its own × clicked") << "button"; // the one control that takes input during a run
+    QTest::newRow("Ctrl+Q in the main window") << "main";
+    QTest::newRow("Ctrl+Q in the progress window") << "progress";
 }
 
 void TestConversionRun::closeDuringRun()
 {
-    QFETCH(bool, byCloseButton);
+    QFETCH(QString, how);
     RunFixture f;
     f.holdEncoders();
     qputenv("KFAKE_BYTES", "10");
@@ -900,10 +948,15 @@ void TestConversionRun::closeDuringRun()
     qint64 held = 0;
     QVERIFY(f.run([&](int) {
         held = f.heldEncoder();
-        if (byCloseButton)
+        if (how == QLatin1String("button")) {
             QTest::mouseClick(f.closeButton(), Qt::LeftButton);
-        else
+        } else if (how == QLatin1String("close")) {
             f.form.close();
+        } else {
+            QWidget* window = how == QLatin1String("main") ? static_cast<QWidget*>(&f.form) : progressWindow();
+            QWidget* focus = window->focusWidget();
+            QTest::keyClick(focus ? focus : window, Qt::Key_Q, Qt::ControlModifier);
+        }
         stillThere = f.form.isVisible() && currentRun(f.form) && !QFileInfo::exists(settings);
     }));
     QVERIFY(stillThere);
@@ -915,6 +968,88 @@ void TestConversionRun::closeDuringRun()
     // Closed as always: the settings written, the save folder with them.
     const QByteArray written = readBack(settings);
     QVERIFY2(written.contains("\nC11=" + QFile::encodeName(f.save.path()) + '\n'), written.constData());
+}
+
+void TestConversionRun::keyboardStartsTheRun_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Ctrl+Return") << "ctrl-return";
+    QTest::newRow("Ctrl+Enter on the keypad") << "ctrl-enter";
+    QTest::newRow("Ctrl+Return in the folder field") << "ctrl-return-in-field";
+    QTest::newRow("Tab to the start button, Space") << "space";
+    QTest::newRow("Tab to the start button, Return") << "return";
+}
+
+void TestConversionRun::keyboardStartsTheRun()
+{
+    QFETCH(QString, how);
+    RunFixture f;
+    f.holdEncoders();
+    qputenv("KFAKE_BYTES", "10");
+    // An older file of the output's name: replaced only by the finished output.
+    writeFile(f.saved(QStringLiteral("a.mp4")), QByteArray(321, 'o'));
+    f.list({f.input(QStringLiteral("a.avi"))});
+    f.form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QWidget* field = f.form.findChild<TLMDBrowseEdit*>(QStringLiteral("C1_03"))->lineEdit();
+    // A number typed and not confirmed is read as typed, whatever starts the run.
+    QLineEdit* second = f.form.findChild<TLMDSpinEdit*>(QStringLiteral("SpinEdit1"))->findChild<QLineEdit*>();
+    f.thumbnail(true);
+    second->setFocus();
+    second->selectAll();
+    QTest::keyClicks(second, QStringLiteral("7"));
+    f.press = [&] {
+        if (how == QLatin1String("ctrl-return"))
+            QTest::keyClick(second, Qt::Key_Return, Qt::ControlModifier);
+        else if (how == QLatin1String("ctrl-enter"))
+            QTest::keyClick(second, Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+        else if (how == QLatin1String("ctrl-return-in-field")) {
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
+        } else {
+            f.form.findChild<QWidget*>(QStringLiteral("Button5"))->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), f.startButton());
+            QTest::keyClick(f.startButton(), how == QLatin1String("space") ? Qt::Key_Space : Qt::Key_Return);
+        }
+    };
+    QVERIFY(f.run());
+    QStringList seconds;
+    const auto starts = f.encoder.starts();
+    for (const FakeEncoder::Start& start : starts) {
+        if (start.isPicture())
+            seconds << start.arguments.value(start.arguments.indexOf(QStringLiteral("-ss")) + 1);
+    }
+    QCOMPARE(seconds, QStringList({"5", "7"})); // the preview still, then the thumbnail
+    QCOMPARE(f.encoder.encoderStarts().size(), 1);
+    QCOMPARE(sizeOf(f.saved(QStringLiteral("a.mp4"))), 10);
+}
+
+void TestConversionRun::keysDoNothingDuringARun()
+{
+    // During a run Ctrl+Return, Ctrl+O and a double-click on the list start nothing and open
+    // nothing; the run goes on to its end.
+    RunFixture f;
+    f.holdEncoders();
+    qputenv("KFAKE_BYTES", "10");
+    f.list({f.input(QStringLiteral("a.avi"))});
+    f.form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    TConversionRun* first = nullptr;
+    bool quiet = false;
+    QVERIFY(f.run(
+        [&](int) {
+            QWidget* focus = f.form.focusWidget() ? f.form.focusWidget() : &f.form;
+            QTest::keyClick(focus, Qt::Key_Return, Qt::ControlModifier);
+            QTest::keyClick(focus, Qt::Key_O, Qt::ControlModifier);
+            QTest::mouseDClick(f.form.findChild<TListBox*>(QStringLiteral("ListBox1"))->viewport(), Qt::LeftButton, {},
+                               QPoint(200, 100));
+            quiet = currentRun(f.form) == first && !f.form.AddFilesDialog();
+        },
+        [&](TConversionRun& run) { first = &run; }));
+    QVERIFY(quiet);
+    QCOMPARE(f.encoder.encoderStarts().size(), 1);
+    QVERIFY(f.boxes.texts().isEmpty());
 }
 
 void TestConversionRun::badInput_data()

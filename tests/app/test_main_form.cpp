@@ -1,3 +1,4 @@
+#include "add_files.h"
 #include "browse_edit.h"
 #include "conversion_run.h"
 #include "digit_bar.h"
@@ -6,9 +7,11 @@
 #include "hint_window.h"
 #include "hints.h"
 #include "information.h"
+#include "ini_file.h"
 #include "main_form.h"
 #include "main_window_geometry.h"
 #include "multi_col_combo.h"
+#include "paths.h"
 #include "program_folder.h"
 #include "recorders.h"
 #include "shadow_label.h"
@@ -17,11 +20,13 @@
 #include "test_main.h"
 #include "user_folders.h"
 #include "window_events.h"
+#include "work_files.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QSlider>
 #include <QStyle>
@@ -100,6 +105,12 @@ private slots:
     void jobIsWhatTheWindowShows();
     void saveFolderDropsTrailingSeparator_data();
     void saveFolderDropsTrailingSeparator();
+    void typedSaveFolder_data();
+    void typedSaveFolder();
+    void addFiles_data();
+    void addFiles();
+    void addFilesChooserClosesWithTheWindow();
+    void videoTypesAreTheDesktopEntrys();
     void chromeButtons();
     void userGuideWithoutAnOpener();
     void informationBox_data();
@@ -153,7 +164,7 @@ void TestMainForm::controls_data()
     row("Button4", "Panel0", {0, 0, 40, 20}, "info.", " インフォメーション");
     row("Button3", "Panel0", {44, 0, 20, 20}, "?", " ユーザーズガイド");
     row("Button2", "Panel0", {64, 0, 20, 20}, "_", " 最小化");
-    row("Button1", "Panel0", {84, 0, 20, 20}, "×", " 閉じる");
+    row("Button1", "Panel0", {84, 0, 20, 20}, "×", " 閉じる\n Ctrl+Q");
     // Group panels with their shadows two pixels right and down.
     row("Panel1", "TMainForm1", {6, 30, 386, 160}, "", "");
     row("Shape1", "TMainForm1", {8, 32, 386, 160}, "", "");
@@ -162,9 +173,9 @@ void TestMainForm::controls_data()
     row("Panel3", "TMainForm1", {6, 462, 386, 118}, "", "");
     row("Shape3", "TMainForm1", {8, 464, 386, 118}, "", "");
     // Input group.
-    row("ListBox1", "Panel1", {6, 8, 374, 120}, "", " 変換対象ファイル");
+    row("ListBox1", "Panel1", {6, 8, 374, 120}, "", " 変換対象ファイル\n ダブルクリック, Ctrl+Oで追加");
     row("Panel11", "Panel1", {6, 8, 374, 120}, "[ ここにファイルをドロップ(複数可) ]",
-        " ここにファイルをドロップ(複数可)");
+        " ここにファイルをドロップ(複数可)\n ダブルクリック, Ctrl+Oで選択");
     row("L1_00", "Panel1", at(8, 138), "おまかせ-", "");
     row("C2_00", "Panel1", {64, 134, 286, 19}, "", " おまかせ設定");
     row("Button5", "Panel1", {360, 128, 20, 18}, "Del", " 一覧をｸﾘｱ");
@@ -202,7 +213,7 @@ void TestMainForm::controls_data()
     row("CheckBox1", "Panel3", {54, 32, 180, 12}, "2パスエンコード(変換時間2倍)", " 2ﾊﾟｽｴﾝｺｰﾄﾞの有無");
     row("CheckBox2", "Panel3", {54, 52, 220, 12}, "           秒目のサムネイル画像を生成", " ｻﾑﾈｲﾙ画像生成の有無");
     row("SpinEdit1", "Panel3", {71, 48, 40, 20}, "1", " ｻﾑﾈｲﾙ画像生成の有無");
-    row("Button10", "Panel3", {20, 72, 172, 40}, "[ 変換開始 ]", " 変換後⇒ﾌｧｲﾙ保存", true, false);
+    row("Button10", "Panel3", {20, 72, 172, 40}, "[ 変換開始 ]", " 変換後⇒ﾌｧｲﾙ保存\n Ctrl+Enter", true, false);
     row("Button11", "Panel3", {198, 72, 172, 40}, "[ 変換後 外部ﾒﾃﾞｨｱ転送 ]", " 変換後⇒PSP(MemoryStick)転送", true,
         false);
     row("Button0", "Panel3", {292, 32, 75, 25}, "変換", "", false);
@@ -372,21 +383,33 @@ void TestMainForm::focusOrder()
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
 
-    const QStringList order{"ListBox1",  "C2_00",     "C1_03",     "CheckBox1", "CheckBox2", "SpinEdit1",
-                            "DigitBar1", "DigitBar2", "TrackBar1", "DigitBar3", "TrackBar2"};
+    // The folder field is one control of two tab stops: its text, then its "..." button.
+    const QStringList order{"ListBox1",  "C2_00",     "C1_03",     "C1_03",     "CheckBox1", "CheckBox2", "SpinEdit1",
+                            "DigitBar1", "DigitBar2", "TrackBar1", "DigitBar3", "TrackBar2", "Button5",   "Button10",
+                            "Button11",  "Button3",   "Button4",   "Button2",   "Button1"};
     // The named control that holds a focus widget (an edit inside the folder field, say).
     const auto owner = [&](QWidget* widget) {
         while (widget && !order.contains(widget->objectName()))
             widget = widget->parentWidget();
         return widget ? widget->objectName() : QString();
     };
-    form.findChild<QWidget*>(QStringLiteral("ListBox1"))->setFocus(Qt::TabFocusReason);
+    // The list has the first focus; the start buttons take part once the list holds files.
+    QCOMPARE(owner(QApplication::focusWidget()), QStringLiteral("ListBox1"));
+    m_folder.writeFile(QStringLiteral("clip.mp4"), "clip");
+    form.DropFiles({m_folder.filePath(QStringLiteral("clip.mp4"))});
     QStringList visited{owner(QApplication::focusWidget())};
     for (int i = 1; i < order.size() + 1; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << owner(QApplication::focusWidget());
     }
     QCOMPARE(visited, order + QStringList{"ListBox1"}); // and round again
+
+    QStringList backwards{owner(QApplication::focusWidget())};
+    for (int i = 1; i < order.size() + 1; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        backwards.prepend(owner(QApplication::focusWidget()));
+    }
+    QCOMPARE(backwards, order + QStringList{"ListBox1"});
 }
 
 void TestMainForm::dragRule_data()
@@ -580,6 +603,173 @@ void TestMainForm::saveFolderDropsTrailingSeparator()
     QTest::mouseClick(folder->findChild<QAbstractButton*>(), Qt::LeftButton);
     QCOMPARE(folder->Text(), QStringLiteral("/media/card"));
     QCOMPARE(folder->toolTip(), QStringLiteral("/media/card"));
+}
+
+void TestMainForm::typedSaveFolder_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("finish"); // "return", "leave", "job" or "close"
+    QTest::addColumn<QString>("expected");
+    const QString home = Platform::homeFolder();
+    const QString here = Platform::currentFolder();
+    QTest::newRow("Return") << "/some/new/folder/"
+                            << "return"
+                            << "/some/new/folder";
+    QTest::newRow("the focus leaves") << "/some/new/folder/"
+                                      << "leave"
+                                      << "/some/new/folder";
+    QTest::newRow("a run is asked for") << "/some/new/folder/"
+                                        << "job"
+                                        << "/some/new/folder";
+    QTest::newRow("the window closes") << "/some/new/folder/"
+                                       << "close"
+                                       << "/some/new/folder";
+    QTest::newRow("home, used") << "~/kv-out"
+                                << "job" << home + "/kv-out";
+    QTest::newRow("home with a separator, used") << "~/kv-out/"
+                                                 << "job" << home + "/kv-out";
+    QTest::newRow("home alone, used") << "~"
+                                      << "job" << home;
+    QTest::newRow("home, confirmed: still as typed") << "~/kv-out/"
+                                                     << "return"
+                                                     << "~/kv-out";
+    QTest::newRow("relative, used") << "out/"
+                                    << "job" << here + "/out";
+    QTest::newRow("root") << "/"
+                          << "return"
+                          << "/";
+}
+
+void TestMainForm::typedSaveFolder()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, finish);
+    QFETCH(QString, expected);
+    m_folder.writeProfile();
+    auto form = std::make_unique<TMainForm1>(m_folder.programFile());
+    form->show();
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    auto* folder = form->findChild<TLMDBrowseEdit*>(QStringLiteral("C1_03"));
+    folder->lineEdit()->setFocus();
+    folder->lineEdit()->clear();
+
+    // Every separator stays while it is typed; the hint shows the folder without a trailing one.
+    QTest::keyClicks(folder->lineEdit(), typed);
+    QCOMPARE(folder->Text(), typed);
+    QCOMPARE(folder->toolTip(), Platform::excludeTrailingSeparator(typed));
+
+    if (finish == QLatin1String("return")) {
+        QTest::keyClick(folder->lineEdit(), Qt::Key_Return);
+        QCOMPARE(folder->Text(), expected);
+    } else if (finish == QLatin1String("leave")) {
+        QTest::keyClick(folder->lineEdit(), Qt::Key_Tab);
+        QCOMPARE(folder->Text(), expected);
+    } else if (finish == QLatin1String("job")) {
+        QCOMPARE(form->MakeJob().SaveFolder, expected);
+    } else {
+        const QString settings = form->SettingsFile();
+        form->close();
+        form.reset();
+        QCOMPARE(TIniFile(settings).ReadPath(QStringLiteral("SET2"), QStringLiteral("C11"), QString()), expected);
+    }
+}
+
+void TestMainForm::addFiles_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("Ctrl+O") << "ctrl-o" << true;
+    QTest::newRow("a double-click on the drop panel") << "panel" << true;
+    QTest::newRow("a double-click below the rows") << "below" << true;
+    QTest::newRow("a double-click on a row") << "row" << false;
+}
+
+void TestMainForm::addFiles()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, opens);
+    m_folder.writeProfile();
+    TMainForm1 form(m_folder.programFile());
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto* list = form.findChild<TListBox*>(QStringLiteral("ListBox1"));
+    QTemporaryDir clips;
+    for (const char* name : {"b.mp4", "a.avi", "c.txt"}) {
+        QFile file(QDir(clips.path()).filePath(QString::fromLatin1(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const QString first = QDir(clips.path()).filePath(QStringLiteral("c.txt"));
+    if (how == QLatin1String("ctrl-o")) {
+        QTest::keyClick(list, Qt::Key_O, Qt::ControlModifier);
+    } else if (how == QLatin1String("panel")) {
+        QTest::mouseDClick(form.findChild<QWidget*>(QStringLiteral("Panel11")), Qt::LeftButton, {}, QPoint(100, 60));
+    } else {
+        form.DropFiles({first});
+        const QPoint at =
+            how == QLatin1String("row") ? list->visualRect(list->model()->index(0, 0)).center() : QPoint(100, 100);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    }
+    QFileDialog* dialog = form.AddFilesDialog();
+    QCOMPARE(dialog != nullptr, opens);
+    if (!opens)
+        return;
+    QVERIFY(dialog->isVisible());
+    QVERIFY(dialog->isModal());
+    QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFiles);
+    const QStringList filters = dialog->nameFilters();
+    QVERIFY2(filters.value(0).startsWith(QString::fromUtf8("動画ファイル (")) &&
+                 filters.value(0).contains(QStringLiteral("*.mp4")) &&
+                 filters.value(0).contains(QStringLiteral("*.avi")),
+             qPrintable(filters.join(QLatin1String(" | "))));
+    QCOMPARE(dialog->selectedNameFilter(), filters.value(0));
+    QVERIFY2(filters.last().endsWith(QStringLiteral("(*)")), qPrintable(filters.last()));
+    // The window's own work goes on while the chooser is open; a second request opens no other.
+    QTest::keyClick(list, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(form.AddFilesDialog(), dialog);
+
+    dialog->setDirectory(clips.path());
+    dialog->selectFile(QStringLiteral("\"b.mp4\" \"a.avi\""));
+    QMetaObject::invokeMethod(dialog, "accept"); // as its open button does
+    QTRY_VERIFY(!form.AddFilesDialog());
+    QStringList expected{QDir(clips.path()).filePath(QStringLiteral("a.avi")),
+                         QDir(clips.path()).filePath(QStringLiteral("b.mp4"))};
+    if (how == QLatin1String("below"))
+        expected.append(first);
+    QCOMPARE(list->items(), expected);
+    // As dropped files do, they hide the drop panel and turn the start buttons on.
+    QVERIFY(!form.findChild<QWidget*>(QStringLiteral("Panel11"))->isVisible());
+    QVERIFY(form.findChild<QWidget*>(QStringLiteral("Button10"))->isEnabled());
+}
+
+void TestMainForm::addFilesChooserClosesWithTheWindow()
+{
+    m_folder.writeProfile();
+    TMainForm1 form(m_folder.programFile());
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.AddFiles();
+    QPointer<QFileDialog> dialog = form.AddFilesDialog();
+    QVERIFY(dialog && dialog->isVisible());
+    form.close();
+    QVERIFY(!form.isVisible());
+    QTRY_VERIFY(!dialog);
+    QVERIFY(QFileInfo::exists(form.SettingsFile()));
+    QCOMPARE(form.findChild<TListBox*>(QStringLiteral("ListBox1"))->count(), 0);
+}
+
+void TestMainForm::videoTypesAreTheDesktopEntrys()
+{
+    QFile entry(QStringLiteral(KAVETTA_DESKTOP_ENTRY));
+    QVERIFY(entry.open(QIODevice::ReadOnly));
+    QStringList listed;
+    for (const QByteArray& line : entry.readAll().split('\n')) {
+        if (line.startsWith("MimeType="))
+            listed = QString::fromUtf8(line.mid(9)).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    }
+    QCOMPARE(videoMimeTypes(), listed);
 }
 
 void TestMainForm::chromeButtons()

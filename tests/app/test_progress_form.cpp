@@ -50,7 +50,7 @@ void TestProgressForm::window()
     QCOMPARE(form.ProgressBar1->BeginColor(), QColor(128, 128, 128));
     QCOMPARE(form.ProgressBar1->EndColor(), QColor(255, 255, 255));
     QCOMPARE(form.Button1->Caption(), QString::fromUtf8("×"));
-    QCOMPARE(form.Button1->toolTip(), QString::fromUtf8(" ｷｬﾝｾﾙ\n Shift+クリックで全て中止"));
+    QCOMPARE(form.Button1->toolTip(), QString::fromUtf8(" ｷｬﾝｾﾙ (Esc)\n Shift+クリック, Shift+Escで全て中止"));
     QCOMPARE(form.Button1->Color(), QColor(192, 192, 131));
     QCOMPARE(form.Button1->DestColor(), QColor(192, 192, 131));
     QCOMPARE(form.Button1->BorderColor(), QColor(128, 128, 128));

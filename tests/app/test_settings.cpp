@@ -114,8 +114,10 @@ private slots:
     void reachablePosition();
     void roundTripThroughCloseAndRestart();
     void foreignContentKeptByteForByte();
-    void fileFromTheWindowsProgram();
+    void settingsFileWrittenOnWindows();
     void failedWriteStillCloses();
+    void presetKeptByName_data();
+    void presetKeptByName();
     void saveFolderOfAnyBytes_data();
     void saveFolderOfAnyBytes();
     void fileLocation();
@@ -214,7 +216,7 @@ void TestSettings::settingsShownAtFirstActivation_data()
                                                        "[SET2]\nC12=-2\nC14=99\n")
                                          << clamped;
 
-    // Bad values: each gives what the Windows program would give, or the default.
+    // Bad values: each gives what the framework's integer conversion reads in it, or the default.
     Screen bad = first;
     bad.frameRate = 12;
     bad.videoBitRate = 512; // -0x10 is -16, brought up to the minimum
@@ -322,7 +324,7 @@ void TestSettings::roundTripThroughCloseAndRestart()
         QVERIFY(!form.isVisible());
     }
     const QByteArray written("[SET]\nM_LEFT=140\nM_TOP=60\n"
-                             "[SET1]\nC0=4\nC1=33\nC2=800\nC3=1\nC4=300\nC5=3\n"
+                             "[SET1]\nC0=4\nC0Name=Fourth\nC1=33\nC2=800\nC3=1\nC4=300\nC5=3\n"
                              "[SET2]\nC11=/srv/\xe5\x8b\x95\xe7\x94\xbb\nC12=1\nC13=0\nC14=7\n");
     QCOMPARE(readBack(ini), written);
 
@@ -370,6 +372,7 @@ void TestSettings::foreignContentKeptByteForByte()
                            "c5=0\r\n"
                            "Extra=keep me\r\n"
                            "C0=1\n"
+                           "C0Name=First\r\n"
                            "C1=20\r\n"
                            "C2=1500\r\n"
                            "C3=0\r\n"
@@ -389,9 +392,9 @@ void TestSettings::foreignContentKeptByteForByte()
     QCOMPARE(readBack(m_folder->filePath(QStringLiteral("Tolvane.ini"))), after);
 }
 
-void TestSettings::fileFromTheWindowsProgram()
+void TestSettings::settingsFileWrittenOnWindows()
 {
-    // As the Windows program left it: Shift-JIS, CR LF. The folder's name holds characters whose
+    // As settings files written on Windows have it: Shift-JIS, CR LF. The folder's name holds characters whose
     // second byte is a backslash (ソ, 表).
     const QByteArray shiftJisFolder("D:\\\x83\x5c\x83\x74\x83\x67\\\x95\x5c");
     m_folder->writeFile(QStringLiteral("Tolvane.ini"), "[SET]\r\nM_LEFT=300\r\nM_TOP=200\r\n"
@@ -409,7 +412,7 @@ void TestSettings::fileFromTheWindowsProgram()
     expected.sampleRate = 1;
     expected.audioBitRate = 256;
     expected.size = 1;
-    // The folder is the name of those bytes, as the Windows program's file calls took it.
+    // The folder is the name of those bytes, as file calls on Windows take it.
     expected.folder = Platform::decodeFileName(shiftJisFolder);
     expected.twoPass = true;
     expected.thumbnail = false;
@@ -426,9 +429,47 @@ void TestSettings::fileFromTheWindowsProgram()
     QCOMPARE(child<TLMDBrowseEdit>(again, "C1_03")->Text(), expected.folder);
     child<TLMDBrowseEdit>(again, "C1_03")->setText(QString::fromUtf8("/home/u/表"));
     closeWithTheCross(again);
-    QCOMPARE(readBack(m_folder->filePath(QStringLiteral("Tolvane.ini"))),
-             QByteArray("[SET]\r\nM_LEFT=300\r\nM_TOP=200\r\n[SET1]\r\nC0=5\r\nC1=24\r\nC2=3000\r\nC3=1\r\n"
-                        "C4=256\r\nC5=1\r\n[SET2]\r\nC11=/home/u/\xe8\xa1\xa8\r\nC12=1\r\nC13=0\r\nC14=10\r\n"));
+    QCOMPARE(
+        readBack(m_folder->filePath(QStringLiteral("Tolvane.ini"))),
+        QByteArray(
+            "[SET]\r\nM_LEFT=300\r\nM_TOP=200\r\n[SET1]\r\nC0=5\r\nC1=24\r\nC2=3000\r\nC3=1\r\n"
+            "C4=256\r\nC5=1\r\nC0Name=Fifth\r\n[SET2]\r\nC11=/home/u/\xe8\xa1\xa8\r\nC12=1\r\nC13=0\r\nC14=10\r\n"));
+}
+
+void TestSettings::presetKeptByName_data()
+{
+    QTest::addColumn<QByteArray>("presets"); // the preset file at the next start
+    QTest::addColumn<QByteArray>("values");  // the [SET1] keys of the settings file
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("frameRate");
+    const QByteArray added("\"Added\",mp4,640x480,X264,12fps,500kbps,aac,48000Hz,64kbps\r\n");
+    QTest::newRow("a line added above it") << added + kFivePresets << QByteArray("C0=4\nC0Name=Fourth\n") << 5 << 15;
+    QTest::newRow("a line removed above it")
+        << kFivePresets.mid(kFivePresets.indexOf('\n') + 1) << QByteArray("C0=4\nC0Name=Fourth\n") << 3 << 15;
+    QTest::newRow("renamed since: the row") << kFivePresets << QByteArray("C0=4\nC0Name=Gone\n") << 4 << 15;
+    QTest::newRow("no name stored: the row") << added + kFivePresets << QByteArray("C0=4\n") << 4 << 50;
+    QTest::newRow("an empty name: the row") << added + kFivePresets << QByteArray("C0=4\nC0Name=\n") << 4 << 50;
+    QTest::newRow("a name twice: the row that holds it")
+        << kFivePresets + "\"Fourth\",mp4,720x480,X264,16fps,800kbps,aac,48000Hz,64kbps\r\n"
+        << QByteArray("C0=6\nC0Name=Fourth\n") << 6 << 16;
+    QTest::newRow("a name twice, the row moved: the first")
+        << added + kFivePresets + "\"Fourth\",mp4,720x480,X264,16fps,800kbps,aac,48000Hz,64kbps\r\n"
+        << QByteArray("C0=4\nC0Name=Fourth\n") << 5 << 15;
+    QTest::newRow("blanks around the name") << added + kFivePresets << QByteArray("C0=1\nC0Name= Fourth \n") << 5 << 15;
+}
+
+void TestSettings::presetKeptByName()
+{
+    QFETCH(QByteArray, presets);
+    QFETCH(QByteArray, values);
+    QFETCH(int, row);
+    QFETCH(int, frameRate);
+    m_folder->writeProfile(presets);
+    m_folder->writeFile(QStringLiteral("Tolvane.ini"), "[SET1]\n" + values);
+    TMainForm1 form(m_folder->programFile());
+    activate(&form);
+    QCOMPARE(child<TMultiColComboBox>(form, "C2_00")->ItemIndex(), row);
+    QCOMPARE(child<TDigitBar>(form, "DigitBar1")->Position(), frameRate);
 }
 
 void TestSettings::failedWriteStillCloses()

@@ -46,7 +46,8 @@ private slots:
     void handlerMayRewriteTheText_data();
     void handlerMayRewriteTheText();
     void tooltipShowsOverTheWholeField();
-    void isOneTabStop();
+    void fieldThenButtonAreTabStops();
+    void typedChangesAndTheirEnd();
 };
 
 void TestBrowseEdit::settingTextRaisesChangeOnlyForARealChange_data()
@@ -222,7 +223,7 @@ void TestBrowseEdit::tooltipShowsOverTheWholeField()
     QToolTip::hideText();
 }
 
-void TestBrowseEdit::isOneTabStop()
+void TestBrowseEdit::fieldThenButtonAreTabStops()
 {
     Host host;
     QVERIFY(QTest::qWaitForWindowActive(&host.window));
@@ -234,16 +235,60 @@ void TestBrowseEdit::isOneTabStop()
     QCOMPARE(QApplication::focusWidget(), host.edit->lineEdit());
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), host.edit->browseButton());
+
+    // Space on the focused button browses, as a click does.
+    QStringList asked;
+    host.edit->setFolderChooser([&asked](QWidget*, const QString& start) {
+        asked.append(start);
+        return QStringLiteral("/chosen");
+    });
+    QTest::keyClick(host.edit->browseButton(), Qt::Key_Space);
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(host.edit->Text(), QStringLiteral("/chosen"));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QVERIFY(host.after->hasFocus());
 
     QTest::keyClick(host.after, Qt::Key_Backtab);
-    QVERIFY(host.edit->hasFocus());
+    QCOMPARE(QApplication::focusWidget(), host.edit->browseButton());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), host.edit->lineEdit());
 
     // A click on the button puts the focus in the field, never on the button itself.
     host.after->setFocus();
     host.edit->setFolderChooser([](QWidget*, const QString&) { return QString(); });
     QTest::mouseClick(host.edit->browseButton(), Qt::LeftButton);
     QCOMPARE(QApplication::focusWidget(), host.edit->lineEdit());
+}
+
+void TestBrowseEdit::typedChangesAndTheirEnd()
+{
+    Host host;
+    QVERIFY(QTest::qWaitForWindowActive(&host.window));
+    QList<bool> typed;
+    connect(host.edit, &TLMDBrowseEdit::changed, host.edit, [&] { typed.append(host.edit->changeIsTyped()); });
+    QSignalSpy finished(host.edit, &TLMDBrowseEdit::editingFinished);
+
+    host.edit->setText(QStringLiteral("/set"));
+    host.edit->setFolderChooser([](QWidget*, const QString&) { return QStringLiteral("/chosen"); });
+    host.edit->browseButton()->click();
+    QCOMPARE(typed, (QList<bool>{false, false}));
+    QCOMPARE(finished.size(), 0);
+
+    typed.clear();
+    host.edit->lineEdit()->setFocus();
+    host.edit->lineEdit()->selectAll();
+    QTest::keyClicks(host.edit->lineEdit(), QStringLiteral("/a/"));
+    QCOMPARE(typed, (QList<bool>{true, true, true}));
+    QCOMPARE(host.edit->Text(), QStringLiteral("/a/"));
+    QCOMPARE(finished.size(), 0);
+
+    QTest::keyClick(host.edit->lineEdit(), Qt::Key_Return);
+    QCOMPARE(finished.size(), 1);
+    QTest::keyClicks(host.edit->lineEdit(), QStringLiteral("b"));
+    host.after->setFocus();
+    QCOMPARE(finished.size(), 2);
 }
 
 QTEST_MAIN(TestBrowseEdit)

@@ -21,6 +21,8 @@ private slots:
     void absolutePaths_data();
     void absolutePaths();
     void absoluteAgainstTheCurrentFolder();
+    void homeFolderExpansion_data();
+    void homeFolderExpansion();
     void runningProgramFile();
 };
 
@@ -233,6 +235,51 @@ void TestPaths::absolutePaths_data()
                                              << "/work/clips/" + QString(QChar(0xDC93)) + QChar(0xDCAE);
     QTest::newRow("empty") << p << ""
                            << "";
+}
+
+void TestPaths::homeFolderExpansion_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("home");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("the home folder alone") << "~"
+                                           << "/home/u"
+                                           << "/home/u";
+    QTest::newRow("beneath it") << "~/kv-out"
+                                << "/home/u"
+                                << "/home/u/kv-out";
+    QTest::newRow("beneath it, typed with a separator") << "~/kv-out/"
+                                                        << "/home/u"
+                                                        << "/home/u/kv-out/";
+    QTest::newRow("just the separator") << "~/"
+                                        << "/home/u"
+                                        << "/home/u/";
+    QTest::newRow("home is the root") << "~/x"
+                                      << "/"
+                                      << "/x";
+    QTest::newRow("another user's home is a name") << "~bob/x"
+                                                   << "/home/u"
+                                                   << "~bob/x";
+    QTest::newRow("a tilde further on is a name") << "out/~/x"
+                                                  << "/home/u"
+                                                  << "out/~/x";
+    QTest::newRow("a name that starts with a tilde") << "~x"
+                                                     << "/home/u"
+                                                     << "~x";
+    QTest::newRow("no home known") << "~/x"
+                                   << ""
+                                   << "~/x";
+    QTest::newRow("an absolute path") << "/srv/v"
+                                      << "/home/u"
+                                      << "/srv/v";
+}
+
+void TestPaths::homeFolderExpansion()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, home);
+    QFETCH(QString, expected);
+    QCOMPARE(Platform::expandHomeFolder(path, home), expected);
 }
 
 void TestPaths::absolutePaths()

@@ -12,33 +12,45 @@ FakeEncoder::FakeEncoder(const QString& folder)
 {
     // Arguments are logged one a line between a start line and an end line, each start in one
     // write, as previews run beside the encoder.
-    const QByteArray script = "#!/bin/sh\n"
-                              "log='" +
-                              QFile::encodeName(m_log) +
-                              "'\n"
-                              "nl='\n'\n"
-                              "record=\"start $(pwd)$nl\"\n"
-                              "for a in \"$@\"; do record=\"$record$a$nl\"; done\n"
-                              "printf '%send\\n' \"$record\" >> \"$log\"\n"
-                              "last=; input=; previous=\n"
-                              "for a in \"$@\"; do [ \"$previous\" = -i ] && input=$a; previous=$a; last=$a; done\n"
-                              "for a in \"$@\"; do [ \"$a\" = image2 ] && picture=1; done\n"
-                              "if [ -n \"$picture\" ]; then\n"
-                              "  [ -n \"$KFAKE_PICTURE_SLEEP\" ] && sleep \"$KFAKE_PICTURE_SLEEP\"\n"
-                              "  [ -n \"$KFAKE_PICTURE_BYTES\" ] && [ ! -e \"$last\" ] && "
-                              "head -c \"$KFAKE_PICTURE_BYTES\" /dev/zero > \"$last\"\n"
-                              "  exit 0\n"
-                              "fi\n"
-                              "[ -n \"$KFAKE_STDERR\" ] && printf '%b' \"$KFAKE_STDERR\" >&2\n"
-                              "[ -e \"$input\" ] || exit 1\n"
-                              "[ -n \"$KFAKE_BYTES\" ] && head -c \"$KFAKE_BYTES\" /dev/zero > \"$last\"\n"
-                              "if [ -n \"$KFAKE_HOLD\" ]; then\n"
-                              "  echo $$ > \"$KFAKE_HOLD.started\"\n"
-                              "  while [ ! -e \"$KFAKE_HOLD.release\" ]; do sleep 0.01; done\n"
-                              "  rm -f \"$KFAKE_HOLD.release\"\n"
-                              "fi\n"
-                              "[ \"$KFAKE_EXIT\" = kill ] && kill -9 $$\n"
-                              "exit ${KFAKE_EXIT:-0}\n";
+    const QByteArray script =
+        "#!/bin/sh\n"
+        "log='" +
+        QFile::encodeName(m_log) +
+        "'\n"
+        "nl='\n'\n"
+        "record=\"start $(pwd)$nl\"\n"
+        "for a in \"$@\"; do record=\"$record$a$nl\"; done\n"
+        "printf '%send\\n' \"$record\" >> \"$log\"\n"
+        "last=; input=; previous=\n"
+        "for a in \"$@\"; do [ \"$previous\" = -i ] && input=$a; previous=$a; last=$a; done\n"
+        "for a in \"$@\"; do [ \"$a\" = image2 ] && picture=1; done\n"
+        "if [ -n \"$picture\" ]; then\n"
+        "  [ -n \"$KFAKE_PICTURE_SLEEP\" ] && sleep \"$KFAKE_PICTURE_SLEEP\"\n"
+        "  [ -n \"$KFAKE_PICTURE_BYTES\" ] && [ ! -e \"$last\" ] && "
+        "head -c \"$KFAKE_PICTURE_BYTES\" /dev/zero > \"$last\"\n"
+        "  exit 0\n"
+        "fi\n"
+        "[ -n \"$KFAKE_STDERR\" ] && printf '%b' \"$KFAKE_STDERR\" >&2\n"
+        // A clip of that many seconds encoded at its own speed, reported every half second.
+        "if [ -n \"$KFAKE_PROGRESS\" ]; then\n"
+        "  printf '  Duration: 00:00:%02d.00, start: 0.000000, bitrate: 9 kb/s\\n' "
+        "\"$KFAKE_PROGRESS\" >&2\n"
+        "  i=0\n"
+        "  while [ $i -lt $((KFAKE_PROGRESS * 2)) ]; do\n"
+        "    sleep 0.5; i=$((i + 1))\n"
+        "    printf 'frame=%5d fps=25 q=28.0 size=0kB time=00:00:%02d.%d0 bitrate=0.0kbits/s speed=1x\\r' "
+        "$i $((i / 2)) $((i % 2 * 5)) >&2\n"
+        "  done\n"
+        "fi\n"
+        "[ -e \"$input\" ] || exit 1\n"
+        "[ -n \"$KFAKE_BYTES\" ] && head -c \"$KFAKE_BYTES\" /dev/zero > \"$last\"\n"
+        "if [ -n \"$KFAKE_HOLD\" ]; then\n"
+        "  echo $$ > \"$KFAKE_HOLD.started\"\n"
+        "  while [ ! -e \"$KFAKE_HOLD.release\" ]; do sleep 0.01; done\n"
+        "  rm -f \"$KFAKE_HOLD.release\"\n"
+        "fi\n"
+        "[ \"$KFAKE_EXIT\" = kill ] && kill -9 $$\n"
+        "exit ${KFAKE_EXIT:-0}\n";
     QFile file(m_program);
     if (file.open(QIODevice::WriteOnly))
         file.write(script);
