@@ -89,7 +89,7 @@ QStringList absoluteArguments(const QStringList& arguments, const QString& curre
 {
     QStringList result = arguments.mid(0, 1);
     for (qsizetype i = 1; i < arguments.size(); ++i)
-        result.append(Platform::absolutePathIn(arguments.at(i), currentFolder));
+        result.append(Platform::resolvedAbsolutePath(arguments.at(i), currentFolder));
     return result;
 }
 

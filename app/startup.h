@@ -22,8 +22,9 @@ std::optional<QString> commandLineText(const QStringList& arguments, const QStri
 QString usageText(const QString& applicationDirectory);
 QString versionText();
 
-// The arguments with every path (argument 1 onward) made absolute against the current folder:
-// the encoder runs in a folder of its own, where a relative path would mean nothing.
+// The arguments with every path (argument 1 onward) made absolute against the current folder,
+// naming what a shell would ("link/../x" beside where the link leads): the encoder runs in a
+// folder of its own, where a relative path would mean nothing.
 QStringList absoluteArguments(const QStringList& arguments, const QString& currentFolder);
 
 // The program's icon: the one the installed desktop theme has, else the one built in.

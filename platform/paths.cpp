@@ -6,6 +6,9 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
+#include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -169,6 +172,59 @@ QString absolutePathIn(const QString& path, const QString& currentFolder, PathSt
     }
     QString result = start + parts.join(separator);
     if (!parts.isEmpty() && endsWithSeparator(path, style))
+        result += separator;
+    return result;
+}
+
+namespace {
+
+// Where a path ending in a symbolic link leads, as text; nothing when it is no link, leads
+// nowhere, or cannot be named.
+std::optional<QString> resolvedLink(const QString& path)
+{
+    const std::optional<QByteArray> name = encodeFileName(path);
+    struct stat info;
+    if (!name || ::lstat(name->constData(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return std::nullopt;
+    char* resolved = ::realpath(name->constData(), nullptr);
+    if (!resolved)
+        return std::nullopt;
+    const QString result = decodeFileName(QByteArray(resolved));
+    std::free(resolved);
+    return result;
+}
+
+} // namespace
+
+QString resolvedAbsolutePath(const QString& path, const QString& currentFolder)
+{
+    if (path.isEmpty())
+        return path;
+    const QChar separator = pathSeparator(PathStyle::Posix);
+    // Without a current folder (removed under the program) a relative path stays relative: the
+    // root would name another file.
+    if (!path.startsWith(separator) && !currentFolder.startsWith(separator))
+        return absolutePathIn(path, currentFolder, PathStyle::Posix);
+    const QString walk = path.startsWith(separator) ? path : currentFolder + separator + path;
+    QStringList parts;
+    for (const QString& part : walk.split(separator)) {
+        if (part.isEmpty() || part == QLatin1String("."))
+            continue;
+        if (part != QLatin1String("..")) {
+            parts.append(part);
+            continue;
+        }
+        if (parts.isEmpty())
+            continue;
+        // "folder/name/.." is "folder" unless "name" is a link: a real folder, or one still to
+        // be made, has "folder" as its parent; a link's parent is that of where it leads.
+        if (const auto target = resolvedLink(separator + parts.join(separator)))
+            parts = target->split(separator, Qt::SkipEmptyParts);
+        if (!parts.isEmpty())
+            parts.removeLast();
+    }
+    QString result = separator + parts.join(separator);
+    if (!parts.isEmpty() && endsWithSeparator(path, PathStyle::Posix))
         result += separator;
     return result;
 }

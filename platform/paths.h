@@ -48,6 +48,16 @@ QString joinPath(const QString& folder, const QString& name, PathStyle style = n
 // path from the root without a drive ("\x") takes the current folder's drive.
 QString absolutePathIn(const QString& path, const QString& currentFolder, PathStyle style = nativePathStyle());
 
+// The path made absolute against the given folder as the kernel would take it (native style):
+// ".." after a symbolic link to a folder steps up from where the link leads, as a shell's "ls"
+// does, so the prefix up to that link is replaced by its resolved form. Everything else is kept
+// as written: a link not followed by ".." stays (a link to a file as the last name too), and a
+// part that does not exist yet is stepped back in the text, as creating the folders would do.
+// Doubled separators and "." parts are dropped, ".." never climbs above the root, and a
+// trailing separator stays. The empty path stays empty; without a current folder a relative
+// path is only tidied, as absolutePathIn does.
+QString resolvedAbsolutePath(const QString& path, const QString& currentFolder);
+
 // A leading "~" alone or followed by "/" stands for the home folder, as in a shell; any other
 // path, "~user" and "a/~" included, is returned as it is. An empty home folder changes nothing.
 QString expandHomeFolder(const QString& path, const QString& homeFolder);

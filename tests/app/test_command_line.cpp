@@ -1,5 +1,6 @@
 // The program started as a shell starts it: every argument after the program is a path,
-// whatever it looks like, with the exact bytes it was given, listed as an absolute path; only
+// whatever it looks like, with the exact bytes it was given, listed as an absolute path naming
+// what the shell would (".." after a link steps up from where the link leads); only
 // "--help", "-h" and "--version" alone (with no file of that name) print a text instead, without
 // a display.
 #include "file_names.h"
@@ -10,6 +11,9 @@
 
 #include <QFile>
 #include <QtTest>
+
+#include <cstdlib>
+#include <unistd.h>
 
 class TestCommandLine : public QObject
 {
@@ -35,6 +39,12 @@ void TestCommandLine::initTestCase()
     for (const char* name : {"a.avi", "-reverse", "-display", "-platform", "-style", "--", "--help", "top/x.mp4"})
         QVERIFY(m_work.make(QString::fromLatin1(name)));
     QVERIFY(m_work.makeRaw("\x93\xae\x89\xe6.avi"));
+    // "lnk/../x2.avi" is other/x2.avi to a shell, not the decoy beside the link.
+    QVERIFY(m_work.make(QStringLiteral("other/inner/")));
+    QVERIFY(m_work.make(QStringLiteral("other/x2.avi")));
+    QVERIFY(m_work.make(QStringLiteral("x2.avi"), "decoy"));
+    QVERIFY(::symlink("other/inner",
+                      Platform::encodeFileName(m_work.path(QStringLiteral("lnk"))).value().constData()) == 0);
     qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
@@ -83,6 +93,10 @@ void TestCommandLine::argumentsArePaths_data()
         << probe << Bytes{"top/", "a.avi/", "missing/"} << none << Bytes{"<work>/top/x.mp4"} << none;
     QTest::newRow("a Shift-JIS name") << probe << Bytes{"\x93\xae\x89\xe6.avi"} << none
                                       << Bytes{"<work>/\x93\xae\x89\xe6.avi"} << none;
+    QTest::newRow("dot dot after a link to a folder")
+        << probe << Bytes{"lnk/../x2.avi"} << none << Bytes{"<real>/other/x2.avi"} << none;
+    QTest::newRow("a folder named through a link and dot dot")
+        << probe << Bytes{"lnk/.."} << none << Bytes{"<real>/other/inner", "<real>/other/x2.avi"} << none;
     QTest::newRow("the root spelt another way") << probe << Bytes{"/.", "//", "/./", "/.."} << none << Bytes{} << none;
     QTest::newRow("no arguments") << probe << Bytes{} << none << Bytes{} << none;
 }
@@ -96,6 +110,10 @@ void TestCommandLine::argumentsArePaths()
     QFETCH(QByteArray, text);
     const QByteArray work = Platform::encodeFileName(m_work.root()).value();
     const QByteArray programFolder = Platform::encodeFileName(m_program.root()).value();
+    char* resolved = ::realpath(work.constData(), nullptr);
+    QVERIFY(resolved);
+    const QByteArray realWork(resolved); // the work folder as the kernel resolves it
+    std::free(resolved);
     if (program == QLatin1String("probe"))
         program = m_program.path(QStringLiteral("Tolvane"));
 
@@ -125,7 +143,7 @@ void TestCommandLine::argumentsArePaths()
     QCOMPARE(listed.takeLast(), QByteArray()); // each row ends in a NUL
     QCOMPARE(listed.takeFirst(), QByteArray("ltr"));
     for (QByteArray& row : rows)
-        row.replace("<work>", work);
+        row.replace("<work>", work).replace("<real>", realWork);
     QCOMPARE(listed, rows);
 }
 

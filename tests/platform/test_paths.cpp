@@ -1,7 +1,12 @@
+#include "file_names.h"
 #include "paths.h"
+#include "temp_tree.h"
 
 #include <QCoreApplication>
 #include <QtTest>
+
+#include <cstdlib>
+#include <unistd.h>
 
 using Platform::PathStyle;
 Q_DECLARE_METATYPE(Platform::PathStyle)
@@ -21,6 +26,9 @@ private slots:
     void absolutePaths_data();
     void absolutePaths();
     void absoluteAgainstTheCurrentFolder();
+    void resolvedPaths_data();
+    void resolvedPaths();
+    void resolvedWithoutACurrentFolder();
     void homeFolderExpansion_data();
     void homeFolderExpansion();
     void runningProgramFile();
@@ -290,12 +298,119 @@ void TestPaths::absolutePaths()
     const QString current =
         style == PathStyle::Windows ? QStringLiteral("C:\\work\\clips") : QStringLiteral("/work/clips");
     QCOMPARE(Platform::absolutePathIn(path, current, style), expected);
+    // No link is on the way (the folders do not exist): the file-system rule agrees with the text.
+    if (style == PathStyle::Posix)
+        QCOMPARE(Platform::resolvedAbsolutePath(path, current), expected);
 }
 
 void TestPaths::absoluteAgainstTheCurrentFolder()
 {
     QCOMPARE(Platform::currentFolder(), QDir::currentPath());
     QCOMPARE(Platform::absolutePath(QStringLiteral("x/../a.avi")), QDir::currentPath() + QStringLiteral("/a.avi"));
+}
+
+namespace {
+
+// Where the kernel takes a path, or nothing when it names nothing.
+std::optional<QByteArray> kernelPath(const QByteArray& path)
+{
+    char* resolved = ::realpath(path.constData(), nullptr);
+    if (!resolved)
+        return std::nullopt;
+    const QByteArray result(resolved);
+    std::free(resolved);
+    return result;
+}
+
+} // namespace
+
+void TestPaths::resolvedPaths_data()
+{
+    // The current folder and the path are bytes below the tree; in the path and the result
+    // "<root>" stands for the tree as written and "<real>" for it as the kernel resolves it.
+    // "work" holds links into "other" and a decoy x.mp4 beside them; "bare" has no decoy.
+    QTest::addColumn<QByteArray>("current");
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QByteArray>("expected");
+    const QByteArray work("work");
+    QTest::newRow("a link then dot dot, a decoy beside the link")
+        << work << QByteArray("lnk/../x.mp4") << QByteArray("<real>/other/x.mp4");
+    QTest::newRow("a link then dot dot, nothing beside the link")
+        << QByteArray("bare") << QByteArray("lnk/../x.mp4") << QByteArray("<real>/other/x.mp4");
+    QTest::newRow("a link followed by a name stays")
+        << work << QByteArray("lnk/y.mp4") << QByteArray("<root>/work/lnk/y.mp4");
+    QTest::newRow("a link to a file as the last name stays")
+        << work << QByteArray("clip.mp4") << QByteArray("<root>/work/clip.mp4");
+    QTest::newRow("dot dot out of a real folder keeps a link to a file")
+        << work << QByteArray("sub/../clip.mp4") << QByteArray("<root>/work/clip.mp4");
+    QTest::newRow("dot dot out of a real folder keeps a link before it")
+        << work << QByteArray("lnk/deep/../y.mp4") << QByteArray("<root>/work/lnk/y.mp4");
+    QTest::newRow("a link to a link") << work << QByteArray("lnk2/../x.mp4") << QByteArray("<real>/other/x.mp4");
+    QTest::newRow("back down from where a link leads")
+        << work << QByteArray("lnk/../inner/y.mp4") << QByteArray("<real>/other/inner/y.mp4");
+    QTest::newRow("on up from where a link leads")
+        << work << QByteArray("lnk/../../work/x.mp4") << QByteArray("<real>/work/x.mp4");
+    QTest::newRow("dot parts and doubled separators tidied")
+        << work << QByteArray("a/./b//c") << QByteArray("<root>/work/a/b/c");
+    QTest::newRow("dot dot past the root") << work << QByteArray("/../../x") << QByteArray("/x");
+    QTest::newRow("dot dot past the root, relative")
+        << work << QByteArray("../../../../../../../../../../../../x") << QByteArray("/x");
+    QTest::newRow("a missing folder is stepped back in the text")
+        << work << QByteArray("missing/../x.mp4") << QByteArray("<root>/work/x.mp4");
+    // As making the folders would: "new" would be a real folder inside where the link leads.
+    QTest::newRow("a missing folder under a link")
+        << work << QByteArray("lnk/new/../../x.mp4") << QByteArray("<real>/other/x.mp4");
+    QTest::newRow("a link that leads nowhere")
+        << work << QByteArray("gone/../x.mp4") << QByteArray("<root>/work/x.mp4");
+    QTest::newRow("names that are not UTF-8, the link's and its target's")
+        << work << QByteArray("\x93\xae/../x.mp4") << QByteArray("<real>/other/\x89\xe6/x.mp4");
+    QTest::newRow("absolute with a link and dot dot")
+        << work << QByteArray("<root>/work/lnk/../x.mp4") << QByteArray("<real>/other/x.mp4");
+    QTest::newRow("the current folder through a link")
+        << QByteArray("work/lnk") << QByteArray("../x.mp4") << QByteArray("<real>/other/x.mp4");
+    QTest::newRow("a trailing separator stays after dot dot")
+        << work << QByteArray("lnk/../") << QByteArray("<real>/other/");
+    QTest::newRow("a trailing separator stays after a link")
+        << work << QByteArray("lnk/") << QByteArray("<root>/work/lnk/");
+    QTest::newRow("the root") << work << QByteArray("/") << QByteArray("/");
+    QTest::newRow("empty") << work << QByteArray() << QByteArray();
+}
+
+void TestPaths::resolvedPaths()
+{
+    QFETCH(QByteArray, current);
+    QFETCH(QByteArray, path);
+    QFETCH(QByteArray, expected);
+    TempTree tree({"other/inner/deep/", "other/inner/y.mp4", "other/x.mp4", "work/x.mp4", "work/sub/", "bare/"});
+    QVERIFY(tree.makeRaw("other/\x89\xe6/inner/"));
+    QVERIFY(tree.makeRaw("other/\x89\xe6/x.mp4"));
+    const QByteArray root = Platform::encodeFileName(tree.root()).value();
+    for (const auto& [target, name] : {std::pair<const char*, const char*>{"../other/inner", "work/lnk"},
+                                       {"../other/inner", "bare/lnk"},
+                                       {"lnk", "work/lnk2"},
+                                       {"../other/x.mp4", "work/clip.mp4"},
+                                       {"nowhere", "work/gone"},
+                                       {"../other/\x89\xe6/inner", "work/\x93\xae"}})
+        QVERIFY(::symlink(target, (root + '/' + name).constData()) == 0);
+    const QByteArray real = kernelPath(root).value();
+    path.replace("<root>", root);
+    expected.replace("<root>", root).replace("<real>", real);
+    const QByteArray folder = root + '/' + current;
+
+    const QString result =
+        Platform::resolvedAbsolutePath(Platform::decodeFileName(path), Platform::decodeFileName(folder));
+    QCOMPARE(Platform::encodeFileName(result).value(), expected);
+    // Where the path names something, the result names the same.
+    const QByteArray given = path.startsWith('/') ? path : folder + '/' + path;
+    if (const auto meant = kernelPath(given); meant && !path.isEmpty())
+        QCOMPARE(kernelPath(expected), meant);
+}
+
+void TestPaths::resolvedWithoutACurrentFolder()
+{
+    // The current folder removed under the program: a relative path must not be taken from the root.
+    QCOMPARE(Platform::resolvedAbsolutePath(QStringLiteral("a/../x.mp4"), QString()), QStringLiteral("x.mp4"));
+    QCOMPARE(Platform::resolvedAbsolutePath(QStringLiteral("/srv/../x.mp4"), QString()), QStringLiteral("/x.mp4"));
 }
 
 void TestPaths::runningProgramFile()
