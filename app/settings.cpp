@@ -42,6 +42,7 @@ const SettingsKey kVideoBitRate{kValuesSection, QStringLiteral("C2")};
 const SettingsKey kSampleRate{kValuesSection, QStringLiteral("C3")};
 const SettingsKey kAudioBitRate{kValuesSection, QStringLiteral("C4")};
 const SettingsKey kPictureSize{kValuesSection, QStringLiteral("C5")};
+// Kept by its name's bytes; a name that text cannot carry has its bytes in "C11Bytes" beside it.
 const SettingsKey kSaveFolder{kOutputSection, QStringLiteral("C11")};
 const SettingsKey kTwoPass{kOutputSection, QStringLiteral("C12")};
 const SettingsKey kThumbnail{kOutputSection, QStringLiteral("C13")};
@@ -52,9 +53,9 @@ int readInteger(const TIniFile& ini, const SettingsKey& key, int fallback)
     return ini.ReadInteger(key.section, key.name, fallback);
 }
 
-void writeInteger(TIniFile& ini, const SettingsKey& key, int value)
+void writeInteger(TIniBatch& batch, const SettingsKey& key, int value)
 {
-    ini.WriteInteger(key.section, key.name, value);
+    batch.WriteInteger(key.section, key.name, value);
 }
 
 // A check box is stored as 1 or 0.
@@ -132,23 +133,26 @@ void readSettings(const TIniFile& ini, const TSettingsControls& c)
     c.thumbnailSecond->setValue(readInteger(ini, kThumbnailSecond, c.thumbnailSecond->Value()));
 }
 
-void writeSettings(TIniFile& ini, const TSettingsControls& c)
+void writeSettings(const TIniFile& ini, const TSettingsControls& c)
 {
     // The user's configuration folder may not exist yet; the program's own folder always does.
     Platform::createFolders(Platform::applicationDirectoryOf(ini.FileName()));
 
-    writeInteger(ini, kWindowLeft, c.window->x());
-    writeInteger(ini, kWindowTop, c.window->y());
-    writeInteger(ini, kPreset, c.presets->ItemIndex());
-    ini.WriteString(kPresetName.section, kPresetName.name, chosenPreset(*c.presets).Name.trimmed());
-    writeInteger(ini, kFrameRate, c.frameRateBar->Position());
-    writeInteger(ini, kVideoBitRate, c.videoBitRateBar->Position());
-    writeInteger(ini, kSampleRate, c.sampleRateBar->value());
-    writeInteger(ini, kAudioBitRate, c.audioBitRateBar->Position());
-    writeInteger(ini, kPictureSize, c.sizeBar->value());
+    // One replace of the file for all keys: two copies closing at once each write a whole set.
+    TIniBatch batch(ini);
+    writeInteger(batch, kWindowLeft, c.window->x());
+    writeInteger(batch, kWindowTop, c.window->y());
+    writeInteger(batch, kPreset, c.presets->ItemIndex());
+    batch.WriteString(kPresetName.section, kPresetName.name, chosenPreset(*c.presets).Name.trimmed());
+    writeInteger(batch, kFrameRate, c.frameRateBar->Position());
+    writeInteger(batch, kVideoBitRate, c.videoBitRateBar->Position());
+    writeInteger(batch, kSampleRate, c.sampleRateBar->value());
+    writeInteger(batch, kAudioBitRate, c.audioBitRateBar->Position());
+    writeInteger(batch, kPictureSize, c.sizeBar->value());
     // A folder still being typed is stored as it would be used: without a trailing separator.
-    ini.WritePath(kSaveFolder.section, kSaveFolder.name, Platform::excludeTrailingSeparator(c.saveFolder->Text()));
-    writeInteger(ini, kTwoPass, storedFlag(c.twoPass));
-    writeInteger(ini, kThumbnail, storedFlag(c.thumbnail));
-    writeInteger(ini, kThumbnailSecond, c.thumbnailSecond->Value());
+    batch.WritePath(kSaveFolder.section, kSaveFolder.name, Platform::excludeTrailingSeparator(c.saveFolder->Text()));
+    writeInteger(batch, kTwoPass, storedFlag(c.twoPass));
+    writeInteger(batch, kThumbnail, storedFlag(c.thumbnail));
+    writeInteger(batch, kThumbnailSecond, c.thumbnailSecond->Value());
+    batch.UpdateFile();
 }

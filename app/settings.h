@@ -62,6 +62,7 @@ struct TSettingsControls
 // number leaves its control as it is. An error of the preset stops the reading there.
 void readSettings(const TIniFile& ini, const TSettingsControls& controls);
 
-// Stores what the controls show, key by key; raises the ini error at the first key that cannot
-// be written, the keys before it staying written.
-void writeSettings(TIniFile& ini, const TSettingsControls& controls);
+// Stores what the controls show, every key in one replace of the file under its lock (see
+// TIniBatch), keeping whatever else the file holds. Raises the ini error when the file cannot be
+// written; then nothing is written and the file stays as it was.
+void writeSettings(const TIniFile& ini, const TSettingsControls& controls);

@@ -26,8 +26,9 @@ QString TIniFile::ReadPath(const QString& Section, const QString& Ident, const Q
 
 void TIniFile::WriteString(const QString& Section, const QString& Ident, const QString& Value)
 {
-    if (!Platform::writeProfileString(m_fileName, Section, Ident, Value))
-        throw EIniFileException(Platform::displayFileName(m_fileName));
+    TIniBatch batch(*this);
+    batch.WriteString(Section, Ident, Value);
+    batch.UpdateFile();
 }
 
 void TIniFile::WriteInteger(const QString& Section, const QString& Ident, int Value)
@@ -37,7 +38,38 @@ void TIniFile::WriteInteger(const QString& Section, const QString& Ident, int Va
 
 void TIniFile::WritePath(const QString& Section, const QString& Ident, const QString& Value)
 {
-    const QByteArray stored = Platform::storedPathBytes(Value).value_or(QByteArray());
-    if (!Platform::writeProfileBytes(m_fileName, Section, Ident, stored))
+    TIniBatch batch(*this);
+    batch.WritePath(Section, Ident, Value);
+    batch.UpdateFile();
+}
+
+void TIniBatch::WriteString(const QString& Section, const QString& Ident, const QString& Value)
+{
+    m_entries.append({Section, Ident, Value, false});
+}
+
+void TIniBatch::WriteInteger(const QString& Section, const QString& Ident, int Value)
+{
+    WriteString(Section, Ident, QString::number(Value));
+}
+
+void TIniBatch::WritePath(const QString& Section, const QString& Ident, const QString& Value)
+{
+    m_entries.append({Section, Ident, Value, true});
+}
+
+void TIniBatch::UpdateFile()
+{
+    const bool written = Platform::updateProfile(m_fileName, [this](Platform::ProfileText& text) {
+        for (const Entry& entry : std::as_const(m_entries)) {
+            const bool set = entry.path ? text.setPath(entry.section, entry.ident, entry.value) ||
+                                              text.setPath(entry.section, entry.ident, QString())
+                                        : text.setValue(entry.section, entry.ident, entry.value);
+            if (!set)
+                return false; // nothing is written: the file stays as it was
+        }
+        return true;
+    });
+    if (!written)
         throw EIniFileException(Platform::displayFileName(m_fileName));
 }

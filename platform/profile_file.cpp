@@ -5,7 +5,8 @@
 #include "files.h"
 #include "text_file.h"
 
-#include <functional>
+#include <QLockFile>
+#include <QStringDecoder>
 
 namespace Platform {
 
@@ -65,11 +66,6 @@ bool holdsLineBreakOrNul(const QString& text)
     return false;
 }
 
-bool holdsLineBreakOrNul(const QByteArray& bytes)
-{
-    return bytes.contains('\r') || bytes.contains('\n') || bytes.contains('\0');
-}
-
 // Quotes keep a value that reading would trim as it is.
 QByteArray quotedWhenTrimmed(const QByteArray& value)
 {
@@ -87,6 +83,63 @@ std::optional<QString> cutToValueLimit(std::optional<QString> value)
         value->truncate(length);
     }
     return value;
+}
+
+// The key beside a path's key that marks a name text cannot carry.
+QString markKey(const QString& key)
+{
+    return key + QStringLiteral("Bytes");
+}
+
+// Whether the name's bytes need the mark: the key's text would give other bytes back, or its
+// line would break in two.
+bool needsMark(const QByteArray& name)
+{
+    return !isUtf8(name) || name.contains('\r') || name.contains('\n');
+}
+
+// What the key holds for a marked name: the name as it reads, each byte that is not UTF-8 and
+// each line break shown as U+FFFD. Built from the name's own escapes, so the same bytes always
+// give the same text and a reading can tell whether the key still holds it.
+QString readableName(const QByteArray& name)
+{
+    QString text = decodeFileName(name);
+    for (QChar& c : text) {
+        if ((c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF) || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            c = QChar(QChar::ReplacementCharacter);
+    }
+    return text;
+}
+
+// "/" stays as it is, so the mark still reads as a path.
+QByteArray markOf(const QByteArray& name)
+{
+    return name.toPercentEncoding("/");
+}
+
+std::optional<QByteArray> nameOfMark(const QString& mark)
+{
+    for (QChar c : mark) {
+        if (c.unicode() >= 0x80)
+            return std::nullopt;
+    }
+    const QByteArray name = QByteArray::fromPercentEncoding(mark.toLatin1());
+    if (name.isEmpty() || name.contains('\0'))
+        return std::nullopt;
+    return name;
+}
+
+// Whether a line's bytes read as text without a fault, as UTF-8 or else as Shift-JIS (the way
+// each line is read): a value that does not stands for no name the user could have meant.
+bool readsAsText(const QByteArray& bytes)
+{
+    if (isUtf8(bytes))
+        return true;
+    QStringDecoder shiftJis("Shift_JIS", QStringDecoder::Flag::Stateless);
+    if (!shiftJis.isValid())
+        return false;
+    const QString text = shiftJis.decode(bytes);
+    return !shiftJis.hasError();
 }
 
 } // namespace
@@ -202,13 +255,6 @@ bool ProfileText::setValue(const QString& section, const QString& key, const QSt
     return setStoredValue(section, key, quotedWhenTrimmed(value.toUtf8()));
 }
 
-bool ProfileText::setValueBytes(const QString& section, const QString& key, const QByteArray& value)
-{
-    if (holdsLineBreakOrNul(value))
-        return false;
-    return setStoredValue(section, key, quotedWhenTrimmed(value));
-}
-
 bool ProfileText::setStoredValue(const QString& section, const QString& key, const QByteArray& stored)
 {
     if (holdsLineBreakOrNul(section) || holdsLineBreakOrNul(key))
@@ -249,6 +295,62 @@ bool ProfileText::setStoredValue(const QString& section, const QString& key, con
     return true;
 }
 
+void ProfileText::removeKey(const QString& section, const QString& key)
+{
+    for (qsizetype line = keyLine(section, key); line >= 0; line = keyLine(section, key)) {
+        // A file that ended without a line break still does.
+        if (m_lines.at(line).lineBreak.isEmpty() && line > 0)
+            m_lines[line - 1].lineBreak.clear();
+        m_lines.removeAt(line);
+    }
+}
+
+std::optional<QString> ProfileText::path(const QString& section, const QString& key) const
+{
+    const std::optional<QString> text = value(section, key);
+    if (!text)
+        return std::nullopt;
+    if (const std::optional<QString> mark = value(section, markKey(key))) {
+        const std::optional<QByteArray> name = nameOfMark(*mark);
+        if (name && readableName(*name) == *text)
+            return decodeFileName(*name);
+    }
+    if (!readsAsText(*valueBytes(section, key)))
+        return std::nullopt;
+    return text;
+}
+
+bool ProfileText::setPath(const QString& section, const QString& key, const QString& path)
+{
+    const std::optional<QByteArray> name = encodeFileName(path);
+    if (!name)
+        return false;
+    ProfileText edited = *this;
+    if (!needsMark(*name)) {
+        if (!edited.setValue(section, key, path))
+            return false;
+        edited.removeKey(section, markKey(key));
+    } else {
+        if (!edited.setValue(section, key, readableName(*name)))
+            return false;
+        const QString mark = markKey(key);
+        const QByteArray bytes = markOf(*name);
+        if (edited.keyLine(section, mark) >= 0) {
+            if (!edited.setValue(section, mark, QString::fromLatin1(bytes)))
+                return false;
+        } else {
+            // A new mark goes right below its key, where a reader of the file looks for it.
+            const qsizetype line = edited.keyLine(section, key);
+            Line added{mark.toUtf8() + '=' + bytes, edited.newLineBreak()};
+            if (edited.m_lines.at(line).lineBreak.isEmpty())
+                std::swap(added.lineBreak, edited.m_lines[line].lineBreak);
+            edited.m_lines.insert(line + 1, added);
+        }
+    }
+    *this = edited;
+    return true;
+}
+
 QByteArray ProfileText::bytes() const
 {
     QByteArray result;
@@ -265,36 +367,23 @@ std::optional<QString> readProfileString(const QString& path, const QString& sec
     return cutToValueLimit(ProfileText(*bytes).value(section, key));
 }
 
-std::optional<QByteArray> storedPathBytes(const QString& path)
-{
-    const std::optional<QByteArray> bytes = encodeFileName(path);
-    if (!bytes || holdsLineBreakOrNul(*bytes) || !pathOfStoredBytes(*bytes))
-        return std::nullopt;
-    return bytes;
-}
-
-std::optional<QString> pathOfStoredBytes(const QByteArray& bytes)
-{
-    if (isUtf8(bytes) || readsExactlyAsShiftJis(bytes))
-        return decodeFileName(bytes);
-    return std::nullopt;
-}
-
 std::optional<QString> readProfilePath(const QString& path, const QString& section, const QString& key)
 {
     const std::optional<QByteArray> bytes = readFileBytes(path);
     if (!bytes)
         return std::nullopt;
-    const std::optional<QByteArray> value = ProfileText(*bytes).valueBytes(section, key);
-    if (!value)
-        return std::nullopt;
-    return cutToValueLimit(pathOfStoredBytes(*value));
+    return cutToValueLimit(ProfileText(*bytes).path(section, key));
 }
 
-namespace {
-
-bool writeProfile(const QString& path, const std::function<bool(ProfileText&)>& set)
+bool updateProfile(const QString& path, const std::function<bool(ProfileText&)>& edit)
 {
+    QLockFile lock(path + QStringLiteral(".lock"));
+    lock.setStaleLockTime(kProfileLockStaleMs);
+    // Had or not, the write goes ahead (see the header); a lock that was had is given up, its
+    // file removed, when the function returns. Qt names the lock file through UTF-8, so beside a
+    // file whose folder's name is not UTF-8 no lock can be made and the write goes ahead alone.
+    lock.tryLock(kProfileLockWaitMs);
+
     QByteArray before;
     const bool existed = fileExists(path);
     if (existed) {
@@ -304,7 +393,7 @@ bool writeProfile(const QString& path, const std::function<bool(ProfileText&)>& 
         before = *bytes;
     }
     ProfileText text(before);
-    if (!set(text))
+    if (!edit(text))
         return false;
     const QByteArray after = text.bytes();
     if (after == before && existed)
@@ -312,16 +401,14 @@ bool writeProfile(const QString& path, const std::function<bool(ProfileText&)>& 
     return replaceFileContents(path, after);
 }
 
-} // namespace
-
 bool writeProfileString(const QString& path, const QString& section, const QString& key, const QString& value)
 {
-    return writeProfile(path, [&](ProfileText& text) { return text.setValue(section, key, value); });
+    return updateProfile(path, [&](ProfileText& text) { return text.setValue(section, key, value); });
 }
 
-bool writeProfileBytes(const QString& path, const QString& section, const QString& key, const QByteArray& value)
+bool writeProfilePath(const QString& path, const QString& section, const QString& key, const QString& value)
 {
-    return writeProfile(path, [&](ProfileText& text) { return text.setValueBytes(section, key, value); });
+    return updateProfile(path, [&](ProfileText& text) { return text.setPath(section, key, value); });
 }
 
 } // namespace Platform

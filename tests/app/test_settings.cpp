@@ -7,6 +7,7 @@
 #include "main_form.h"
 #include "main_window_geometry.h"
 #include "multi_col_combo.h"
+#include "profile_file.h"
 #include "program_folder.h"
 #include "recorders.h"
 #include "settings.h"
@@ -17,8 +18,14 @@
 #include "window_events.h"
 
 #include <QCheckBox>
+#include <QProcess>
 #include <QSlider>
 #include <QtTest>
+
+#include <array>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -115,7 +122,11 @@ private slots:
     void roundTripThroughCloseAndRestart();
     void foreignContentKeptByteForByte();
     void settingsFileWrittenOnWindows();
+    void saveFolderAcrossEncodings_data();
+    void saveFolderAcrossEncodings();
     void failedWriteStillCloses();
+    void twoCopiesClosingAtOnce();
+    void lockLeftByAKilledCopy();
     void presetKeptByName_data();
     void presetKeptByName();
     void saveFolderOfAnyBytes_data();
@@ -166,10 +177,10 @@ void TestSettings::settingsShownAtFirstActivation_data()
     Screen folder = first;
     folder.folder = QStringLiteral("/media/x");
     QTest::newRow("C11 with a trailing separator") << QByteArray("[SET2]\nC11=/media/x/\n") << folder;
-    // A save folder is a name by its bytes: a Shift-JIS line gives the name of those bytes; bytes
-    // that would read back as another name give the default instead.
+    // A save folder read from a Shift-JIS line is the folder of the text it holds, as on Windows;
+    // a line that reads as no text gives the default instead.
     Screen shiftJis = first;
-    shiftJis.folder = Platform::decodeFileName("/srv/\x93\xae\x89\xe6");
+    shiftJis.folder = QString::fromUtf8("/srv/動画");
     QTest::newRow("C11 in Shift-JIS") << QByteArray("[SET2]\r\nC11=/srv/\x93\xae\x89\xe6\r\n") << shiftJis;
     Screen amongUtf8 = shiftJis;
     amongUtf8.twoPass = true;
@@ -179,8 +190,10 @@ void TestSettings::settingsShownAtFirstActivation_data()
     Screen undecodable = first;
     undecodable.twoPass = true;
     QTest::newRow("C11 neither UTF-8 nor Shift-JIS") << QByteArray("[SET2]\nC11=/srv/\xff\nC12=1\n") << undecodable;
-    QTest::newRow("C11 a Shift-JIS code that reads back as another")
-        << QByteArray("[SET2]\nC11=/srv/\xed\x40\nC12=1\n") << undecodable;
+    Screen necSelected = undecodable;
+    necSelected.folder = QString::fromUtf8("/srv/纊");
+    QTest::newRow("C11 an NEC-selected Shift-JIS code")
+        << QByteArray("[SET2]\nC11=/srv/\xed\x40\nC12=1\n") << necSelected;
     Screen sampleRate = first;
     sampleRate.sampleRate = 2;
     QTest::newRow("C3=0x2") << QByteArray("[SET1]\nC3=0x2\n") << sampleRate;
@@ -412,18 +425,18 @@ void TestSettings::settingsFileWrittenOnWindows()
     expected.sampleRate = 1;
     expected.audioBitRate = 256;
     expected.size = 1;
-    // The folder is the name of those bytes, as file calls on Windows take it.
-    expected.folder = Platform::decodeFileName(shiftJisFolder);
+    // The folder is the text the line holds, as the program on Windows saw it.
+    expected.folder = QString::fromUtf8("D:\\ソフト\\表");
     expected.twoPass = true;
     expected.thumbnail = false;
     expected.secondEnabled = false;
     expected.second = 10;
     QCOMPARE(screenOf(form).describe(), expected.describe());
 
-    // Written back, the file keeps its line breaks and the folder its bytes; a new folder whose
-    // name is UTF-8 is written in UTF-8.
+    // Written back, the file keeps its line breaks and the folder its text, now in UTF-8.
     closeWithTheCross(form);
-    QVERIFY(readBack(m_folder->filePath(QStringLiteral("Tolvane.ini"))).contains("\r\nC11=" + shiftJisFolder + "\r\n"));
+    QVERIFY(readBack(m_folder->filePath(QStringLiteral("Tolvane.ini")))
+                .contains("\r\nC11=D:\\\xe3\x82\xbd\xe3\x83\x95\xe3\x83\x88\\\xe8\xa1\xa8\r\nC12=1\r\n"));
     TMainForm1 again(m_folder->programFile());
     activate(&again);
     QCOMPARE(child<TLMDBrowseEdit>(again, "C1_03")->Text(), expected.folder);
@@ -434,6 +447,179 @@ void TestSettings::settingsFileWrittenOnWindows()
         QByteArray(
             "[SET]\r\nM_LEFT=300\r\nM_TOP=200\r\n[SET1]\r\nC0=5\r\nC1=24\r\nC2=3000\r\nC3=1\r\n"
             "C4=256\r\nC5=1\r\nC0Name=Fifth\r\n[SET2]\r\nC11=/home/u/\xe8\xa1\xa8\r\nC12=1\r\nC13=0\r\nC14=10\r\n"));
+}
+
+void TestSettings::saveFolderAcrossEncodings_data()
+{
+    // "<tmp>" stands for a temporary folder's path. The file before (null: none), the folder the
+    // window shows, the folder typed before the close (null: the one shown), the lines the close
+    // leaves for it (without a mark unless they name one) and what must stay of the file before.
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("shown");
+    QTest::addColumn<QByteArray>("typed");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QByteArray>("kept");
+    const QByteArray japanese("/home/u/\xe4\xbf\x9d\xe5\xad\x98\xe5\x85\x88/\xe5\x8b\x95\xe7\x94\xbb"); // 保存先/動画
+    const QByteArray japaneseShiftJis("/home/u/\x95\xdb\x91\xb6\x90\xe6/\x93\xae\x89\xe6");
+    const QByteArray replacement("\xef\xbf\xbd");               // U+FFFD
+    const QByteArray shiftJisComment("; \x90\xdd\x92\xe8\r\n"); // "; 設定"
+
+    QTest::newRow("written on Windows: Shift-JIS, CR LF")
+        << "[SET]\r\nM_LEFT=300\r\n[SET2]\r\nC11=" + japaneseShiftJis + "\r\nC12=1\r\n"
+        << japanese << QByteArray() << "\r\nC11=" + japanese + "\r\nC12=1\r\n"
+        << QByteArray("[SET]\r\nM_LEFT=");
+    QTest::newRow("a folder of the bytes ff fe")
+        << QByteArray() << QByteArray("<program folder>") << QByteArray("<tmp>/\xff\xfe")
+        << "\nC11=<tmp>/" + replacement.repeated(2) + "\nC11Bytes=<tmp>/%FF%FE\nC12=0\n"
+        << QByteArray();
+    QTest::newRow("UTF-8, a Japanese folder") << "[SET2]\nC11=" + japanese + "\nC12=1\n"
+                                              << japanese << QByteArray() << "[SET2]\nC11=" + japanese + "\nC12=1\n"
+                                              << QByteArray("[SET2]\nC11=");
+    QTest::newRow("a mark left stale by a hand edit")
+        << "[SET2]\nC11=" + japanese + "\nC11Bytes=<tmp>/%FF%FE\nC12=1\n"
+        << japanese << QByteArray() << "[SET2]\nC11=" + japanese + "\nC12=1\n"
+        << QByteArray();
+    QTest::newRow("Shift-JIS with a Shift-JIS comment")
+        << shiftJisComment + "[SET2]\r\nC11=" + japaneseShiftJis + "\r\n"
+        << japanese << QByteArray() << "\r\nC11=" + japanese + "\r\n"
+        << shiftJisComment + "[SET2]\r\n";
+    QTest::newRow("Shift-JIS with a Shift-JIS comment, a folder of the bytes ff fe")
+        << shiftJisComment + "[SET2]\r\nC11=" + japaneseShiftJis + "\r\n"
+        << japanese << QByteArray("<tmp>/\xff\xfe")
+        << "\r\nC11=<tmp>/" + replacement.repeated(2) + "\r\nC11Bytes=<tmp>/%FF%FE\r\n"
+        << shiftJisComment + "[SET2]\r\n";
+}
+
+void TestSettings::saveFolderAcrossEncodings()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, shown);
+    QFETCH(QByteArray, typed);
+    QFETCH(QByteArray, stored);
+    QFETCH(QByteArray, kept);
+    TempTree tree;
+    QVERIFY(tree.makeRaw("\xff\xfe/"));
+    const QByteArray tmp = Platform::encodeFileName(tree.root()).value();
+    const QString ini = m_folder->filePath(QStringLiteral("Tolvane.ini"));
+    if (!before.isNull())
+        m_folder->writeFile(QStringLiteral("Tolvane.ini"), before.replace("<tmp>", tmp));
+    stored.replace("<tmp>", tmp);
+    const auto folderShown = [](TMainForm1& form) {
+        const QString folder = child<TLMDBrowseEdit>(form, "C1_03")->Text();
+        return folder == form.ApplicationDirectory() ? QByteArray("<program folder>")
+                                                     : Platform::encodeFileName(folder).value_or("?");
+    };
+    ModalBoxRecorder boxes;
+    {
+        TMainForm1 form(m_folder->programFile());
+        activate(&form);
+        QCOMPARE(folderShown(form), shown);
+        if (!typed.isNull())
+            child<TLMDBrowseEdit>(form, "C1_03")->setText(Platform::decodeFileName(typed.replace("<tmp>", tmp)));
+        closeWithTheCross(form);
+    }
+    const QByteArray written = readBack(ini);
+    QVERIFY2(written.contains(stored), written.constData());
+    QCOMPARE(written.contains("C11Bytes"), stored.contains("C11Bytes"));
+    QVERIFY2(written.startsWith(kept), written.constData());
+
+    // Read again: the same folder, byte for byte.
+    TMainForm1 again(m_folder->programFile());
+    activate(&again);
+    QCOMPARE(folderShown(again), typed.isNull() ? shown : typed);
+    QCOMPARE(boxes.texts(), QStringList());
+}
+
+void TestSettings::twoCopiesClosingAtOnce()
+{
+    // Two copies of the program in one folder close at the same moment, each with a set of values
+    // of its own (see settings_writer_probe.cpp), eight times over: each time the file holds one
+    // copy's set whole, never keys of both, and what else it held stays byte for byte.
+    UserFolders user; // what each copy keeps for its user goes to a scratch one
+    ProgramFolder program{ProgramFolder::WithProfile{}};
+    QVERIFY(QFile::copy(QStringLiteral(KAVETTA_SETTINGS_PROBE), program.programFile()));
+    QVERIFY(QFile::setPermissions(program.programFile(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString ini = program.filePath(QStringLiteral("Tolvane.ini"));
+    const QString go = program.filePath(QStringLiteral("go"));
+    const QByteArray foreign("; \x90\xdd\x92\xe8\r\n[Other]\r\nM_LEFT=7\r\nC12=7\r\n\r\n");
+    const auto setOf = [](int copy) {
+        return QStringLiteral("at %1,%2 two-pass %3 thumbnail %4 second %5")
+            .arg(100 + 10 * copy)
+            .arg(200 + 10 * copy)
+            .arg(copy == 1)
+            .arg(copy == 2)
+            .arg(10 + copy);
+    };
+    const auto setIn = [](const Platform::ProfileText& text) {
+        const auto value = [&](const char* section, const char* key) {
+            return text.value(QString::fromLatin1(section), QString::fromLatin1(key)).value_or(QStringLiteral("?"));
+        };
+        return QStringLiteral("at %1,%2 two-pass %3 thumbnail %4 second %5")
+            .arg(value("SET", "M_LEFT"), value("SET", "M_TOP"), value("SET2", "C12"), value("SET2", "C13"),
+                 value("SET2", "C14"));
+    };
+
+    for (int round = 0; round < 8; ++round) {
+        program.writeFile(QStringLiteral("Tolvane.ini"), foreign + "[SET2]\r\nC12=5\r\n");
+        QFile::remove(go);
+        QVERIFY(::mkfifo(QFile::encodeName(go).constData(), 0600) == 0);
+        std::array<QProcess, 2> copies;
+        for (int copy = 1; copy <= 2; ++copy) {
+            QFile::remove(go + QStringLiteral(".ready") + QString::number(copy));
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("KSETTINGS_COPY"), QString::number(copy));
+            environment.insert(QStringLiteral("KSETTINGS_GO"), go);
+            QProcess& process = copies[copy - 1];
+            process.setProcessEnvironment(environment);
+            process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            process.start(program.programFile(), QStringList());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QFile::exists(go + QStringLiteral(".ready1")) && QFile::exists(go + QStringLiteral(".ready2")), 60000);
+        // Opening the pipe lets both copies go at once (it never blocks, being opened for reading too).
+        const int pipe = ::open(QFile::encodeName(go).constData(), O_RDWR);
+        QVERIFY(pipe >= 0);
+        for (QProcess& process : copies) {
+            QVERIFY(process.waitForFinished(60000));
+            QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(process.exitCode(), 0);
+        }
+        ::close(pipe);
+
+        const QByteArray written = readBack(ini);
+        QVERIFY2(written.startsWith(foreign), written.constData());
+        const QString set = setIn(Platform::ProfileText(written));
+        QVERIFY2(set == setOf(1) || set == setOf(2), qPrintable(QStringLiteral("round %1: %2").arg(round).arg(set)));
+        QVERIFY(!QFile::exists(ini + QStringLiteral(".lock")));
+    }
+}
+
+void TestSettings::lockLeftByAKilledCopy()
+{
+    // A copy killed while writing its settings leaves its lock file behind. The next close takes
+    // it for what it is at once: it writes the settings and its own lock goes again, where a lock
+    // only written past would have stayed.
+    const QString ini = m_folder->filePath(QStringLiteral("Tolvane.ini"));
+    const QString lock = ini + QStringLiteral(".lock");
+    m_folder->writeFile(QStringLiteral("Tolvane.ini"), "[SET]\r\nM_LEFT=1\r\nM_TOP=1\r\n");
+    QProcess killed;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KSETTINGS_HOLD_LOCK"), lock);
+    killed.setProcessEnvironment(environment);
+    killed.start(QStringLiteral(KAVETTA_SETTINGS_PROBE), QStringList());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(lock + QStringLiteral(".ready")), 30000);
+    killed.kill();
+    QVERIFY(killed.waitForFinished(30000));
+    QVERIFY(QFile::exists(lock));
+
+    {
+        TMainForm1 form(m_folder->programFile());
+        activate(&form);
+        form.move(50, 60);
+        closeWithTheCross(form);
+    }
+    QVERIFY2(readBack(ini).startsWith("[SET]\r\nM_LEFT=50\r\nM_TOP=60\r\n"), readBack(ini).constData());
+    QVERIFY(!QFile::exists(lock));
 }
 
 void TestSettings::presetKeptByName_data()
@@ -493,19 +679,26 @@ void TestSettings::failedWriteStillCloses()
 
 void TestSettings::saveFolderOfAnyBytes_data()
 {
+    // A name below a temporary folder, what C11 shows of it and its mark.
     QTest::addColumn<QByteArray>("name");
-    QTest::addColumn<bool>("kept");
-    QTest::newRow("Shift-JIS") << QByteArray("\x93\xae\x89\xe6") << true;
-    QTest::newRow("Shift-JIS below UTF-8") << QByteArray("\xe5\x8b\x95\xe7\x94\xbb/\x93\xae\x89\xe6") << true;
-    // The file (UTF-8 or Shift-JIS text) cannot carry these: they cost the save folder alone.
-    QTest::newRow("Latin-1") << QByteArray("caf\xe9") << false;
-    QTest::newRow("a line feed that would add a line") << QByteArray("a\nC12=0") << false;
+    QTest::addColumn<QByteArray>("readable");
+    QTest::addColumn<QByteArray>("mark");
+    const QByteArray replacement("\xef\xbf\xbd"); // U+FFFD
+    QTest::newRow("Shift-JIS") << QByteArray("\x93\xae\x89\xe6") << replacement.repeated(4)
+                               << QByteArray("%93%AE%89%E6");
+    QTest::newRow("Shift-JIS below UTF-8")
+        << QByteArray("\xe5\x8b\x95\xe7\x94\xbb/\x93\xae\x89\xe6")
+        << "\xe5\x8b\x95\xe7\x94\xbb/" + replacement.repeated(4) << QByteArray("%E5%8B%95%E7%94%BB/%93%AE%89%E6");
+    QTest::newRow("Latin-1") << QByteArray("caf\xe9") << "caf" + replacement << QByteArray("caf%E9");
+    QTest::newRow("a line feed that would add a line")
+        << QByteArray("a\nC12=0") << "a" + replacement + "C12=0" << QByteArray("a%0AC12%3D0");
 }
 
 void TestSettings::saveFolderOfAnyBytes()
 {
     QFETCH(QByteArray, name);
-    QFETCH(bool, kept);
+    QFETCH(QByteArray, readable);
+    QFETCH(QByteArray, mark);
     TempTree tree;
     QVERIFY(tree.makeRaw(name + '/'));
     const QString saveFolder = tree.rawPath(name);
@@ -522,14 +715,17 @@ void TestSettings::saveFolderOfAnyBytes()
         QVERIFY(!form.isVisible());
     }
     QCOMPARE(boxes.texts(), QStringList());
-    // The name's own bytes, and every key after it.
-    const QByteArray stored = kept ? Platform::encodeFileName(saveFolder).value() : QByteArray();
-    QVERIFY2(readBack(ini).endsWith("[SET2]\nC11=" + stored + "\nC12=1\nC13=1\nC14=9\n"), readBack(ini).constData());
+    // Text cannot carry these names: C11 shows each readably and the mark beside it keeps its
+    // bytes; every key after them is written as well.
+    const QByteArray root = Platform::encodeFileName(tree.root()).value(); // plain ASCII
+    QVERIFY2(readBack(ini).endsWith("[SET2]\nC11=" + root + '/' + readable + "\nC11Bytes=" + root + '/' + mark +
+                                    "\nC12=1\nC13=1\nC14=9\n"),
+             readBack(ini).constData());
 
     TMainForm1 again(m_folder->programFile());
     activate(&again);
     const QString shown = child<TLMDBrowseEdit>(again, "C1_03")->Text();
-    QCOMPARE(shown, kept ? saveFolder : again.ApplicationDirectory());
+    QCOMPARE(shown, saveFolder);
     QVERIFY(Platform::folderExists(shown));
     QVERIFY(child<QCheckBox>(again, "CheckBox1")->isChecked());
 }

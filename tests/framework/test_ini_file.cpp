@@ -6,6 +6,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <optional>
+#include <sys/resource.h>
+
 class TestIniFile : public QObject
 {
     Q_OBJECT
@@ -14,7 +18,10 @@ private slots:
     void readInteger();
     void readString();
     void writeThenRead();
+    void batchWritesAtUpdate();
     void failedWriteNamesTheFile();
+    void failedUpdateWritesNothing_data();
+    void failedUpdateWritesNothing();
 };
 
 void TestIniFile::readInteger_data()
@@ -88,6 +95,37 @@ void TestIniFile::writeThenRead()
     QCOMPARE(file.readAll(), QByteArray("[SET]\nM_LEFT=-40\n[SET2]\nC11=/home/u/\xe5\x8b\x95\xe7\x94\xbb\n"));
 }
 
+void TestIniFile::batchWritesAtUpdate()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Tolvane.ini"));
+    const QByteArray before("; \x90\xdd\x92\xe8\r\n[SET]\r\nM_LEFT=1\r\n[SET2]\r\nC11=x\r\nC11Bytes=/srv/%FF\r\n");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(before);
+    file.close();
+
+    TIniBatch batch{TIniFile(path)};
+    batch.WriteInteger(QStringLiteral("SET"), QStringLiteral("M_LEFT"), -40);
+    batch.WriteString(QStringLiteral("SET1"), QStringLiteral("C0Name"), QString::fromUtf8("動画"));
+    // A name no file name can be is stored empty, its old mark going with it.
+    batch.WritePath(QStringLiteral("SET2"), QStringLiteral("C11"), QStringLiteral("/a") + QChar(0));
+    batch.WritePath(QStringLiteral("SET2"), QStringLiteral("C12"), QStringLiteral("/srv/") + QChar(0xDCFF));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before); // nothing before the update
+    file.close();
+
+    batch.UpdateFile();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("; \x90\xdd\x92\xe8\r\n[SET]\r\nM_LEFT=-40\r\n[SET2]\r\nC11=\r\n"
+                                        "C12=/srv/\xef\xbf\xbd\r\nC12Bytes=/srv/%FF\r\n"
+                                        "[SET1]\r\nC0Name=\xe5\x8b\x95\xe7\x94\xbb\r\n"));
+    const TIniFile ini(path);
+    QCOMPARE(ini.ReadPath(QStringLiteral("SET2"), QStringLiteral("C11"), QStringLiteral("d")), QString());
+    QCOMPARE(ini.ReadPath(QStringLiteral("SET2"), QStringLiteral("C12"), QStringLiteral("d")),
+             QStringLiteral("/srv/") + QChar(0xDCFF));
+}
+
 void TestIniFile::failedWriteNamesTheFile()
 {
     QTemporaryDir dir;
@@ -100,6 +138,74 @@ void TestIniFile::failedWriteNamesTheFile()
     } catch (const EIniFileException& error) {
         QCOMPARE(error.Message(), path + QString::fromUtf8(" に書き込めません"));
     }
+}
+
+namespace {
+
+// Files of this process may grow to so many bytes only, as on a disk with no more room.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead
+        const rlimit limit{bytes, m_old.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+} // namespace
+
+void TestIniFile::failedUpdateWritesNothing_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("a value that would split its line") << "line break";
+    QTest::newRow("no room left on the disk") << "disk full";
+}
+
+void TestIniFile::failedUpdateWritesNothing()
+{
+    QFETCH(QString, failure);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Tolvane.ini"));
+    const QByteArray before("[SET]\r\nM_LEFT=1\r\n");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(before);
+    file.close();
+
+    TIniBatch batch{TIniFile(path)};
+    batch.WriteInteger(QStringLiteral("SET"), QStringLiteral("M_LEFT"), 2);
+    batch.WriteInteger(QStringLiteral("SET"), QStringLiteral("M_TOP"), 3);
+    batch.WriteString(QStringLiteral("SET1"), QStringLiteral("C0Name"),
+                      failure == QLatin1String("line break") ? QStringLiteral("a\nC0=1") : QStringLiteral("a"));
+    std::optional<FileSizeLimit> limit;
+    if (failure == QLatin1String("disk full"))
+        limit.emplace(before.size());
+    QString message;
+    try {
+        batch.UpdateFile();
+    } catch (const EIniFileException& error) {
+        message = error.Message();
+    }
+    limit.reset();
+    QCOMPARE(message, path + QString::fromUtf8(" に書き込めません"));
+    // Not one key of the batch was written, and no work file or lock is left beside the file.
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Tolvane.ini")});
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

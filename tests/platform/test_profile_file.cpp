@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -32,9 +33,13 @@ private slots:
     void unsafeValuesAreRefused();
     void writtenValuesReadBack_data();
     void writtenValuesReadBack();
-    void pathsByTheirBytes_data();
-    void pathsByTheirBytes();
+    void pathsStored_data();
+    void pathsStored();
+    void pathsRead_data();
+    void pathsRead();
     void fileIsReplacedWhole();
+    void updateIsOneReplace();
+    void heldLockIsWrittenPast();
     void writeFailures();
 };
 
@@ -275,46 +280,149 @@ void TestProfileFile::writtenValuesReadBack()
     QCOMPARE(Platform::readProfileString(path, QStringLiteral("SET2"), QStringLiteral("C11")), value);
 }
 
-void TestProfileFile::pathsByTheirBytes_data()
+void TestProfileFile::pathsStored_data()
 {
+    // The file before, the name's bytes, and the file after the name is set as C11.
+    QTest::addColumn<QByteArray>("before");
     QTest::addColumn<QByteArray>("name");
-    QTest::addColumn<bool>("storable");
-    QTest::newRow("utf-8") << QByteArray("/home/u/\xe5\x8b\x95\xe7\x94\xbb") << true;
-    QTest::newRow("shift-jis") << QByteArray("/srv/\x93\xae\x89\xe6") << true;
+    QTest::addColumn<QByteArray>("after");
+    // A settings file written on Windows, CR LF, with a Shift-JIS value of a foreign key.
+    const QByteArray head = "; " + kShiftJisWord + "\r\n[SET2]\r\nC10=" + kShiftJisWord + "\r\n";
+    const QByteArray windows = head + "C11=/old\r\nC12=1\r\n";
+    const auto written = [&](const QByteArray& lines) { return head + lines + "C12=1\r\n"; };
+    const QByteArray replacement("\xef\xbf\xbd"); // U+FFFD in UTF-8
+
+    // Text carries a UTF-8 name: it goes in as it is, with no mark.
+    QTest::newRow("utf-8") << windows << QByteArray("/home/u/\xe5\x8b\x95\xe7\x94\xbb")
+                           << written("C11=/home/u/\xe5\x8b\x95\xe7\x94\xbb\r\n");
+    QTest::newRow("a percent sign in a utf-8 name")
+        << windows << QByteArray("/srv/100%") << written("C11=/srv/100%\r\n");
+    // Any other name: readable in C11, by its bytes in the mark just below it.
+    QTest::newRow("shift-jis bytes") << windows << QByteArray("/srv/\x93\xae\x89\xe6")
+                                     << written("C11=/srv/" + replacement.repeated(4) +
+                                                "\r\nC11Bytes=/srv/%93%AE%89%E6\r\n");
     QTest::newRow("shift-jis below a utf-8 folder")
-        << QByteArray("/srv/\xe5\x8b\x95\xe7\x94\xbb/\x93\xae\x89\xe6") << true;
-    QTest::newRow("shift-jis with blanks at the ends") << QByteArray(" \x93\xae\x89\xe6 ") << true;
-    QTest::newRow("latin-1") << QByteArray("/srv/caf\xe9") << false;
-    QTest::newRow("a byte of neither") << QByteArray("/srv/\xff") << false;
-    QTest::newRow("a shift-jis code that reads back as another") << QByteArray("/srv/\xed\x40") << false;
-    QTest::newRow("line feed") << QByteArray("/srv/a\nb") << false;
+        << windows << QByteArray("/srv/\xe5\x8b\x95\xe7\x94\xbb/\x93\xae\x89\xe6")
+        << written("C11=/srv/\xe5\x8b\x95\xe7\x94\xbb/" + replacement.repeated(4) +
+                   "\r\nC11Bytes=/srv/%E5%8B%95%E7%94%BB/%93%AE%89%E6\r\n");
+    QTest::newRow("latin-1") << windows << QByteArray("/srv/caf\xe9")
+                             << written("C11=/srv/caf" + replacement + "\r\nC11Bytes=/srv/caf%E9\r\n");
+    QTest::newRow("bytes ff fe") << windows << QByteArray("/srv/\xff\xfe")
+                                 << written("C11=/srv/" + replacement.repeated(2) + "\r\nC11Bytes=/srv/%FF%FE\r\n");
+    QTest::newRow("a percent sign beside latin-1")
+        << windows << QByteArray("/srv/100%\xe9")
+        << written("C11=/srv/100%" + replacement + "\r\nC11Bytes=/srv/100%25%E9\r\n");
+    QTest::newRow("blanks at the ends") << windows << QByteArray(" \x93\xae ")
+                                        << written("C11=\" " + replacement.repeated(2) +
+                                                   " \"\r\nC11Bytes=%20%93%AE%20\r\n");
+    QTest::newRow("a line feed that would add a line")
+        << windows << QByteArray("/srv/a\nC12=0")
+        << written("C11=/srv/a" + replacement + "C12=0\r\nC11Bytes=/srv/a%0AC12%3D0\r\n");
+
+    // Where the mark goes, and when it goes away.
+    QTest::newRow("a new file") << QByteArray() << QByteArray("/srv/\xff")
+                                << QByteArray("[SET2]\nC11=/srv/" + replacement + "\nC11Bytes=/srv/%FF\n");
+    QTest::newRow("a mark below a last line without a break")
+        << QByteArray("[SET2]\r\nC11=x") << QByteArray("/srv/\xff")
+        << QByteArray("[SET2]\r\nC11=/srv/" + replacement + "\r\nC11Bytes=/srv/%FF");
+    QTest::newRow("a mark changed where it is")
+        << QByteArray("[SET2]\nC11=x\nC12=1\nc11bytes=/a\n") << QByteArray("/srv/\xff")
+        << QByteArray("[SET2]\nC11=/srv/" + replacement + "\nC12=1\nc11bytes=/srv/%FF\n");
+    QTest::newRow("a mark left by an earlier name goes")
+        << QByteArray("[SET2]\r\nC11=x\r\nC11Bytes=/srv/%FF\r\nC12=1\r\n") << QByteArray("/home/u")
+        << QByteArray("[SET2]\r\nC11=/home/u\r\nC12=1\r\n");
+    QTest::newRow("a mark that ended the file goes")
+        << QByteArray("[SET2]\nC11=x\nC11Bytes=/srv/%FF") << QByteArray("/b") << QByteArray("[SET2]\nC11=/b");
 }
 
-void TestProfileFile::pathsByTheirBytes()
+void TestProfileFile::pathsStored()
 {
+    QFETCH(QByteArray, before);
     QFETCH(QByteArray, name);
-    QFETCH(bool, storable);
+    QFETCH(QByteArray, after);
     const QString path = Platform::decodeFileName(name);
-    const std::optional<QByteArray> stored = Platform::storedPathBytes(path);
-    QCOMPARE(stored.has_value(), storable);
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("Tolvane.ini"));
     const QString section = QStringLiteral("SET2");
     const QString key = QStringLiteral("C11");
-    if (storable) {
-        // The name's own bytes go into the file, and read back as the same name.
-        QCOMPARE(*stored, name);
-        QVERIFY(Platform::writeProfileString(file, section, QStringLiteral("C10"), QString::fromUtf8("動画")));
-        QVERIFY(Platform::writeProfileBytes(file, section, key, *stored));
-        QVERIFY(Platform::writeProfileString(file, section, QStringLiteral("C12"), QStringLiteral("1")));
-        QCOMPARE(Platform::readProfilePath(file, section, key), path);
-        QCOMPARE(Platform::readProfileString(file, section, QStringLiteral("C10")), QString::fromUtf8("動画"));
-        QCOMPARE(Platform::readProfileString(file, section, QStringLiteral("C12")), QStringLiteral("1"));
-    } else if (!name.contains('\n')) {
-        // Found in a file, such bytes would read as another name: they name none.
-        writeFile(file, "[SET2]\r\nC11=" + name + "\r\n");
-        QCOMPARE(Platform::readProfilePath(file, section, key), std::nullopt);
-    }
+    Platform::ProfileText text(before);
+    QVERIFY(text.setPath(section, key, path));
+    QCOMPARE(text.bytes(), after);
+    // The same name back, by its bytes, and the other keys as they were.
+    const Platform::ProfileText written(after);
+    QCOMPARE(Platform::encodeFileName(written.path(section, key).value()), name);
+    QCOMPARE(written.value(section, QStringLiteral("C12")),
+             Platform::ProfileText(before).value(section, QStringLiteral("C12")));
+    QCOMPARE(written.value(section, QStringLiteral("C10")),
+             Platform::ProfileText(before).value(section, QStringLiteral("C10")));
+
+    // And through the file.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Tolvane.ini"));
+    if (!before.isEmpty())
+        writeFile(file, before);
+    QVERIFY(Platform::writeProfilePath(file, section, key, path));
+    QCOMPARE(readBack(file), after);
+    QCOMPARE(Platform::readProfilePath(file, section, key), path);
+}
+
+void TestProfileFile::pathsRead_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<std::optional<QByteArray>>("name"); // the bytes of the name read, if any
+    const std::optional<QByteArray> none;
+    const auto name = [](const char* bytes) { return std::optional<QByteArray>(QByteArray(bytes)); };
+
+    // Written on Windows: a Shift-JIS line reads as the text it holds, and names the folder of
+    // that text (in UTF-8, as names are here).
+    QTest::newRow("shift-jis, crlf") << QByteArray(
+                                            "[SET2]\r\nC11=/home/u/\x95\xdb\x91\xb6\x90\xe6/\x93\xae\x89\xe6\r\n")
+                                     << name("/home/u/\xe4\xbf\x9d\xe5\xad\x98\xe5\x85\x88/\xe5\x8b\x95\xe7\x94\xbb");
+    QTest::newRow("shift-jis whose second bytes are backslashes")
+        << QByteArray("[SET2]\r\nC11=D:\\\x83\x5c\x83\x74\x83\x67\\\x95\x5c\r\n")
+        << name("D:\\\xe3\x82\xbd\xe3\x83\x95\xe3\x83\x88\\\xe8\xa1\xa8");
+    QTest::newRow("shift-jis among utf-8 lines")
+        << QByteArray("; \xe8\xa8\xad\xe5\xae\x9a\n[SET2]\nC10=\xe5\x8b\x95\nC11=/srv/\x93\xae\x89\xe6\n")
+        << name("/srv/\xe5\x8b\x95\xe7\x94\xbb");
+    QTest::newRow("utf-8 among shift-jis lines")
+        << QByteArray("; \x90\xdd\x92\xe8\r\n[SET2]\r\nC10=\x93\xae\r\nC11=/srv/\xe5\x8b\x95\xe7\x94\xbb\r\n")
+        << name("/srv/\xe5\x8b\x95\xe7\x94\xbb");
+    QTest::newRow("an NEC-selected shift-jis code")
+        << QByteArray("[SET2]\nC11=/srv/\xed\x40\n") << name("/srv/\xe7\xba\x8a");
+    QTest::newRow("neither utf-8 nor shift-jis") << QByteArray("[SET2]\nC11=/srv/\xff\n") << none;
+
+    // A marked name.
+    QTest::newRow("marked") << QByteArray("[SET2]\nC11=/srv/\xef\xbf\xbd\xef\xbf\xbd\nC11Bytes=/srv/%FF%FE\n")
+                            << name("/srv/\xff\xfe");
+    QTest::newRow("marked, another spelling")
+        << QByteArray("[set2]\r\nc11 = \"/srv/\xef\xbf\xbd\"\r\nC12=1\r\nc11bytes = '%2fsrv%2F%ff'\r\n")
+        << name("/srv/\xff");
+    QTest::newRow("marked, among shift-jis lines")
+        << QByteArray("; \x90\xdd\x92\xe8\r\n[SET2]\r\nC11=/srv/\xef\xbf\xbd\r\nC11Bytes=/srv/%FF\r\n")
+        << name("/srv/\xff");
+    // A key changed since the mark was written wins over it.
+    QTest::newRow("key changed by hand") << QByteArray("[SET2]\nC11=/home/u/\xe6\x89\x8b\nC11Bytes=/srv/%FF\n")
+                                         << name("/home/u/\xe6\x89\x8b");
+    QTest::newRow("key written again on Windows")
+        << QByteArray("[SET2]\r\nC11=/home/u/\x8e\xe8\x82\xc5\r\nC11Bytes=/srv/%FF\r\n")
+        << name("/home/u/\xe6\x89\x8b\xe3\x81\xa7");
+    QTest::newRow("key the readable form of another name")
+        << QByteArray("[SET2]\nC11=/srv/\xef\xbf\xbd\xef\xbf\xbd\nC11Bytes=/srv/%FF\n")
+        << name("/srv/\xef\xbf\xbd\xef\xbf\xbd");
+    QTest::newRow("a mark that is not ascii")
+        << QByteArray("[SET2]\nC11=/srv/\xef\xbf\xbd\nC11Bytes=/srv/\xff\n") << name("/srv/\xef\xbf\xbd");
+    QTest::newRow("an empty mark") << QByteArray("[SET2]\nC11=/x\nC11Bytes=\n") << name("/x");
+    QTest::newRow("a mark in another section")
+        << QByteArray("[SET2]\nC11=/srv/\xef\xbf\xbd\n[X]\nC11Bytes=/srv/%FF\n") << name("/srv/\xef\xbf\xbd");
+    QTest::newRow("a mark without its key") << QByteArray("[SET2]\nC11Bytes=/srv/%FF\n") << none;
+}
+
+void TestProfileFile::pathsRead()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(std::optional<QByteArray>, name);
+    const std::optional<QString> path = Platform::ProfileText(file).path(QStringLiteral("SET2"), QStringLiteral("C11"));
+    QCOMPARE(path.has_value(), name.has_value());
+    if (name)
+        QCOMPARE(Platform::encodeFileName(*path), *name);
 }
 
 void TestProfileFile::fileIsReplacedWhole()
@@ -352,6 +460,52 @@ void TestProfileFile::fileIsReplacedWhole()
     ::unlink(oddBytes.constData()); // the temporary folder cannot name it to remove it
 }
 
+void TestProfileFile::updateIsOneReplace()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Tolvane.ini"));
+    const QByteArray before("; " + kShiftJisWord + "\r\n[SET]\r\nM_LEFT=1\r\n[X]\r\nK=\x81\xff\r\n");
+    writeFile(path, before);
+
+    // Every change of the edit lands in one new file; what it does not touch keeps its bytes.
+    QList<QByteArray> seen; // the file as each edit found it
+    QVERIFY(Platform::updateProfile(path, [&](Platform::ProfileText& text) {
+        seen << text.bytes();
+        return text.setValue(QStringLiteral("SET"), QStringLiteral("M_LEFT"), QStringLiteral("5")) &&
+               text.setValue(QStringLiteral("SET"), QStringLiteral("M_TOP"), QStringLiteral("6")) &&
+               text.setPath(QStringLiteral("SET2"), QStringLiteral("C11"), Platform::decodeFileName("/srv/\xff"));
+    }));
+    QCOMPARE(seen, QList<QByteArray>{before});
+    const QByteArray after("; " + kShiftJisWord +
+                           "\r\n[SET]\r\nM_LEFT=5\r\nM_TOP=6\r\n[X]\r\nK=\x81\xff\r\n"
+                           "[SET2]\r\nC11=/srv/\xef\xbf\xbd\r\nC11Bytes=/srv/%FF\r\n");
+    QCOMPARE(readBack(path), after);
+
+    // An edit that refuses, after changing keys, leaves the file as it was: nothing is written.
+    QVERIFY(!Platform::updateProfile(path, [](Platform::ProfileText& text) {
+        text.setValue(QStringLiteral("SET"), QStringLiteral("M_LEFT"), QStringLiteral("7"));
+        return text.setValue(QStringLiteral("SET"), QStringLiteral("M_TOP"), QStringLiteral("a\nb"));
+    }));
+    QCOMPARE(readBack(path), after);
+    // Neither a work file nor the lock is left beside it.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Tolvane.ini")});
+}
+
+void TestProfileFile::heldLockIsWrittenPast()
+{
+    // Another writer holds the lock and never lets it go (it hangs): once the wait is over the
+    // settings are written anyway, and its lock is left to it.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Tolvane.ini"));
+    writeFile(path, "[SET]\nM_LEFT=1\n");
+    QLockFile other(path + QStringLiteral(".lock"));
+    QVERIFY(other.tryLock(0));
+    QVERIFY(Platform::writeProfileString(path, QStringLiteral("SET"), QStringLiteral("M_LEFT"), QStringLiteral("2")));
+    QCOMPARE(readBack(path), QByteArray("[SET]\nM_LEFT=2\n"));
+    QVERIFY(other.isLocked());
+    QVERIFY(QFileInfo::exists(path + QStringLiteral(".lock")));
+}
+
 void TestProfileFile::writeFailures()
 {
     QTemporaryDir dir;
@@ -372,6 +526,11 @@ void TestProfileFile::writeFailures()
     QVERIFY(!Platform::writeProfileString(path, QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("a\nb")));
     QCOMPARE(readBack(path), QByteArray("[S]\nK=1\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("other.ini")});
+    // So does a path that no name can be.
+    Platform::ProfileText text(QByteArrayLiteral("[S]\nK=1\n"));
+    QVERIFY(!text.setPath(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("a") + QChar(0)));
+    QVERIFY(!text.setPath(QStringLiteral("S"), QStringLiteral("K"), QString(QChar(0xD800))));
+    QCOMPARE(text.bytes(), QByteArray("[S]\nK=1\n"));
 }
 
 QTEST_GUILESS_MAIN(TestProfileFile)
