@@ -323,8 +323,8 @@ TConversionJob TMainForm1::MakeJob()
     // and "~" the home folder, as a shell has it. Blanks alone name no folder.
     const QString folder = ui->C1_03->Text();
     if (!folder.trimmed().isEmpty())
-        job.SaveFolder = Platform::excludeTrailingSeparator(
-            Platform::absolutePath(Platform::expandHomeFolder(folder, Platform::homeFolder())));
+        job.SaveFolder = Platform::excludeTrailingSeparator(Platform::resolvedAbsolutePath(
+            Platform::expandHomeFolder(folder, Platform::homeFolder()), Platform::currentFolder()));
     // The values as the encoder takes them, read from the controls once.
     const TPreset preset = chosenPreset(*ui->C2_00);
     TEncoding& encoding = job.Encoding;

@@ -4,6 +4,7 @@
 #include "digit_bar.h"
 #include "exceptions.h"
 #include "fade_button.h"
+#include "file_names.h"
 #include "hint_window.h"
 #include "hints.h"
 #include "information.h"
@@ -17,6 +18,7 @@
 #include "shadow_label.h"
 #include "spin_edit.h"
 #include "standard_controls.h"
+#include "temp_tree.h"
 #include "test_main.h"
 #include "user_folders.h"
 #include "window_events.h"
@@ -33,6 +35,8 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -107,6 +111,8 @@ private slots:
     void saveFolderDropsTrailingSeparator();
     void typedSaveFolder_data();
     void typedSaveFolder();
+    void relativeSaveFolderThroughALink_data();
+    void relativeSaveFolderThroughALink();
     void addFiles_data();
     void addFiles();
     void addFilesChooserClosesWithTheWindow();
@@ -673,6 +679,48 @@ void TestMainForm::typedSaveFolder()
         form.reset();
         QCOMPARE(TIniFile(settings).ReadPath(QStringLiteral("SET2"), QStringLiteral("C11"), QString()), expected);
     }
+}
+
+void TestMainForm::relativeSaveFolderThroughALink_data()
+{
+    // Typed in a folder holding "lnk", a link to "../other/inner"; "<root>" is that folder's
+    // parent as written, "<real>" as the kernel resolves it.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("dot dot after the link") << "lnk/../out"
+                                            << "<real>/other/out";
+    QTest::newRow("with a trailing separator") << "lnk/../out/"
+                                               << "<real>/other/out";
+    QTest::newRow("a folder to be made under the link") << "lnk/new/../../out"
+                                                        << "<real>/other/out";
+    QTest::newRow("the link kept when no dot dot follows") << "lnk/out"
+                                                           << "<root>/work/lnk/out";
+}
+
+void TestMainForm::relativeSaveFolderThroughALink()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    m_folder.writeProfile();
+    TempTree tree({"other/inner/", "work/"});
+    const QByteArray root = Platform::encodeFileName(tree.root()).value();
+    QVERIFY(::symlink("../other/inner", (root + "/work/lnk").constData()) == 0);
+    char* real = ::realpath(root.constData(), nullptr);
+    QVERIFY(real);
+    expected.replace(QStringLiteral("<real>"), Platform::decodeFileName(real))
+        .replace(QStringLiteral("<root>"), tree.root());
+    std::free(real);
+    // Back to the folder the tests run in whatever happens, before the tree goes.
+    struct CurrentFolder
+    {
+        QString before = QDir::currentPath();
+        ~CurrentFolder() { QDir::setCurrent(before); }
+    } restore;
+    QVERIFY(::chdir((root + "/work").constData()) == 0);
+
+    TMainForm1 form(m_folder.programFile());
+    form.findChild<TLMDBrowseEdit*>(QStringLiteral("C1_03"))->setText(typed);
+    QCOMPARE(form.MakeJob().SaveFolder, expected);
 }
 
 void TestMainForm::addFiles_data()
