@@ -2,24 +2,76 @@
 
 #include "application.h"
 #include "conversion_run.h"
+#include "desktop_notices.h"
 #include "dialogs.h"
 #include "file_names.h"
 #include "files.h"
 #include "input_block.h"
 #include "programs.h"
+#include "progress_bar.h"
 #include "progress_form.h"
 #include "time_left.h"
 #include "work_files.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QImage>
 #include <QKeyEvent>
 #include <QTimer>
 
+#include <algorithm>
+
+namespace {
+
+// The connection's name; empty for the user's session bus.
+QString& desktopBusName()
+{
+    static QString name;
+    return name;
+}
+
+// One per main window, kept as its child: the call for attention of a run that ended unseen is
+// taken back at the next activation, after that run's presenter has gone.
+Platform::DesktopNotices* desktopNotices(QWidget& mainWindow)
+{
+    if (auto* notices = mainWindow.findChild<Platform::DesktopNotices*>(QString(), Qt::FindDirectChildrenOnly))
+        return notices;
+    const QString& busName = desktopBusName();
+    auto* notices = new Platform::DesktopNotices(
+        busName.isEmpty() ? QDBusConnection::sessionBus() : QDBusConnection(busName), &mainWindow);
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, notices, [notices](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            notices->clearUrgent();
+    });
+    return notices;
+}
+
+// The notification's text: how many files converted and, when some did not, the first of those.
+QString endNotice(const TRunReport& report)
+{
+    const auto converted = std::count_if(report.results.cbegin(), report.results.cend(), [](const TFileResult& result) {
+        return result.outcome == TFileResult::Converted;
+    });
+    QString text = QString::fromUtf8("%1 個のファイルを変換しました。").arg(converted);
+    const QList<TFileResult> failures = report.failures();
+    if (!failures.isEmpty())
+        text += QString::fromUtf8("%1 個は変換できませんでした: %2")
+                    .arg(QString::number(failures.size()), Platform::shownFileName(failures.first().InputFile));
+    return text;
+}
+
+} // namespace
+
 TRunPresenter::TRunPresenter(TConversionRun& run, QWidget& mainWindow, const QList<QWidget*>& stillOpen)
-    : QObject(&mainWindow), m_run(run), m_mainWindow(mainWindow), m_stillOpen(stillOpen)
+    : QObject(&mainWindow), m_run(run), m_mainWindow(mainWindow), m_stillOpen(stillOpen),
+      m_desktop(desktopNotices(mainWindow))
 {
     connect(&run, &TConversionRun::started, this, &TRunPresenter::runStarted);
+}
+
+void TRunPresenter::setDesktopBus(const QDBusConnection& bus)
+{
+    desktopBusName() = bus.name();
 }
 
 TRunPresenter::~TRunPresenter()
@@ -33,6 +85,7 @@ void TRunPresenter::runStarted(int itemCount)
     auto* progress = new TProgressForm1(&m_mainWindow);
     m_progress = progress;
     progress->showItemCount(itemCount);
+    showDesktopProgress();
     // The later files' share of the time left goes by their sizes.
     QList<qint64> sizes;
     sizes.reserve(itemCount);
@@ -43,11 +96,13 @@ void TRunPresenter::runStarted(int itemCount)
     connect(&m_run, &TConversionRun::passStarted, progress,
             [this, progress](int index, int, const QString& input, const QString& output) {
                 progress->showPass(index, input, output);
+                showDesktopProgress();
                 m_timeLeft->fileStarted(index, m_clock.elapsed());
                 showTimeLeft();
             });
     connect(&m_run, &TConversionRun::progressChanged, progress, [this, progress](int index, double fraction) {
         progress->showProgress(index, fraction, TConversionRun::kItemScale);
+        showDesktopProgress();
         m_timeLeft->progress(index, fraction, m_clock.elapsed());
         showTimeLeft();
     });
@@ -81,6 +136,14 @@ void TRunPresenter::showTimeLeft()
     m_progress->showTimeLeft(seconds ? timeLeftText(*seconds) : QString());
 }
 
+void TRunPresenter::showDesktopProgress()
+{
+    const TdxfProgressBar* bar = m_progress ? m_progress->ProgressBar1 : nullptr;
+    if (!bar || !m_desktop || bar->Max() <= bar->Min())
+        return;
+    m_desktop->showProgress(double(bar->Position() - bar->Min()) / (bar->Max() - bar->Min()));
+}
+
 bool TRunPresenter::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
@@ -106,6 +169,14 @@ bool TRunPresenter::eventFilter(QObject* watched, QEvent* event)
 void TRunPresenter::showEnd(const TRunReport& report)
 {
     qApp->removeEventFilter(this);
+    // Judged before any box opens: an open box is a window of the program's. A program that is
+    // closing calls nobody.
+    const bool unseen = !report.closeRequested && !m_dismissed && !QApplication::activeWindow();
+    if (m_desktop) {
+        m_desktop->hideProgress(unseen);
+        if (unseen)
+            m_desktop->notifyEnd(QString::fromUtf8("変換が終わりました"), endNotice(report));
+    }
     if (report.aborted) {
         closeProgress();
         showMessage(QString::fromUtf8("非対応フォーマットが含まれていました。処理を中止します。"));

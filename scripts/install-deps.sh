@@ -17,6 +17,7 @@ packages=(
     lintian                 # checking the Debian package
     appstream               # checking the software-centre metadata (appstreamcli)
     xdotool                 # pressing the installed program's buttons in the install test
+    dbus-daemon dbus-bin    # a private session bus for the tests of what the desktop hears
 )
 
 missing=()

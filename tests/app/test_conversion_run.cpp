@@ -1,29 +1,39 @@
 // The conversion run through the real windows, with a stand-in encoder that the test holds
 // while it acts: sizes, progress, cancel, failures, naming, and the run's lifetime.
 #include "browse_edit.h"
+#include "child_process.h"
 #include "fade_button.h"
 #include "fake_encoder.h"
 #include "file_bytes.h"
 #include "main_form.h"
 #include "main_window.h"
 #include "process_watch.h"
+#include "private_bus.h"
 #include "program_folder.h"
 #include "progress_bar.h"
 #include "progress_form.h"
 #include "recorders.h"
+#include "run_presenter.h"
 #include "spin_edit.h"
 #include "standard_controls.h"
 #include "test_main.h"
 
 #include <QCheckBox>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -162,12 +172,91 @@ public:
     }
 };
 
+// What a dock hears of the program's task-bar entry ("key=value" pairs in key order, one entry
+// per update, and "marker" for the test's own marks), and a notification service that keeps
+// the texts of each notification.
+class Desktop : public QObject
+{
+    Q_OBJECT
+    // The interface its exported slot answers on.
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    explicit Desktop(QDBusConnection bus) : m_bus(std::move(bus))
+    {
+        m_bus.connect(QString(), QString(), QStringLiteral("com.canonical.Unity.LauncherEntry"),
+                      QStringLiteral("Update"), this, SLOT(entryUpdated(QDBusMessage)));
+        m_bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), this, QDBusConnection::ExportAllSlots);
+        m_bus.registerService(QStringLiteral("org.freedesktop.Notifications"));
+    }
+
+    QStringList updates;
+    QStringList notifications; // "summary | body"
+
+    // Marks the program's connection and waits for the mark: then all the program sent on it
+    // before has come too. The number of updates so far.
+    qsizetype settle(const QDBusConnection& program)
+    {
+        QDBusMessage mark = QDBusMessage::createSignal(
+            QStringLiteral("/test"), QStringLiteral("com.canonical.Unity.LauncherEntry"), QStringLiteral("Update"));
+        mark.setArguments({QStringLiteral("test://mark"), QVariantMap()});
+        const qsizetype marks = updates.count(QStringLiteral("marker"));
+        const bool came = program.send(mark) &&
+                          QTest::qWaitFor([&] { return updates.count(QStringLiteral("marker")) > marks; }, 10000);
+        return came ? updates.size() : -1;
+    }
+    // The updates since `from` up to the program's present, the marks left out.
+    QStringList updatesUntilMark(const QDBusConnection& program, qsizetype from)
+    {
+        if (settle(program) < 0)
+            return {QStringLiteral("no mark came")};
+        QStringList result = updates.mid(from);
+        result.removeAll(QStringLiteral("marker"));
+        return result;
+    }
+    // The last figure shown on the entry, or -1.
+    double lastFigure() const
+    {
+        for (auto it = updates.crbegin(); it != updates.crend(); ++it) {
+            if (it->startsWith(QLatin1String("progress=")))
+                return it->section(QLatin1Char('='), 1).section(QLatin1Char(' '), 0, 0).toDouble();
+        }
+        return -1;
+    }
+
+public slots:
+    uint Notify(const QString&, uint, const QString&, const QString& summary, const QString& body, const QStringList&,
+                const QVariantMap&, int)
+    {
+        notifications << summary + QStringLiteral(" | ") + body;
+        return uint(notifications.size());
+    }
+
+private slots:
+    void entryUpdated(const QDBusMessage& message)
+    {
+        if (message.arguments().value(0).toString() == QLatin1String("test://mark")) {
+            updates << QStringLiteral("marker");
+            return;
+        }
+        const QVariantMap properties = qdbus_cast<QVariantMap>(message.arguments().value(1));
+        QStringList pairs;
+        for (auto it = properties.cbegin(); it != properties.cend(); ++it)
+            pairs << it.key() + QLatin1Char('=') + it.value().toString();
+        updates << pairs.join(QLatin1Char(' '));
+    }
+
+private:
+    QDBusConnection m_bus;
+};
+
 } // namespace
 
 class TestConversionRun : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
     void sizeLabel_data();
@@ -190,6 +279,8 @@ private slots:
     void workFolderFallsBackToTheCache();
     void progressWithinAFile();
     void timeLeftOnTheBar();
+    void desktopHearsOfTheRun_data();
+    void desktopHearsOfTheRun();
     void encoderMissing();
     void emptySaveFolderIsToldBeforeAnything_data();
     void emptySaveFolderIsToldBeforeAnything();
@@ -208,7 +299,28 @@ private slots:
     void badInput_data();
     void badInput();
     void tenThousandRows();
+
+private:
+    std::unique_ptr<PrivateBus> m_bus;
+    std::unique_ptr<Desktop> m_desktop;
+    std::optional<QDBusConnection> m_program; // the bus connection the windows use
 };
+
+void TestConversionRun::initTestCase()
+{
+    m_bus = std::make_unique<PrivateBus>();
+    QVERIFY2(!m_bus->address().isEmpty(), "no private bus: dbus-daemon missing? (scripts/install-deps.sh)");
+    m_desktop = std::make_unique<Desktop>(m_bus->connect());
+    m_program = m_bus->connect();
+    TRunPresenter::setDesktopBus(*m_program);
+}
+
+void TestConversionRun::cleanupTestCase()
+{
+    m_desktop.reset();
+    m_program.reset();
+    m_bus.reset();
+}
 
 void TestConversionRun::init()
 {
@@ -638,6 +750,80 @@ void TestConversionRun::timeLeftOnTheBar()
     // Until the pace is known, the percentage alone.
     QVERIFY2(!texts.isEmpty() && texts.first().endsWith(QLatin1Char('%')),
              qPrintable(texts.join(QLatin1String(" | "))));
+}
+
+void TestConversionRun::desktopHearsOfTheRun_data()
+{
+    QTest::addColumn<bool>("inSight");     // a window of the program's is active as the run ends
+    QTest::addColumn<bool>("secondFails"); // its input is missing
+    QTest::addColumn<QString>("end");      // the entry's last update
+    QTest::addColumn<QStringList>("notifications");
+    QTest::addColumn<QStringList>("atActivation"); // the entry's updates when the user comes back
+    QTest::newRow("ended in sight") << true << false << "progress-visible=false" << QStringList() << QStringList();
+    QTest::newRow("ended unseen")
+        << false << true << "progress-visible=false urgent=true"
+        << QStringList{QString::fromUtf8(
+               "変換が終わりました | 1 個のファイルを変換しました。1 個は変換できませんでした: b.avi")}
+        << QStringList{"urgent=false"};
+}
+
+// The task-bar entry follows the bar through the run, loses its progress at the end, and, when
+// no window of the program's is active then, calls for attention until a window is again; the
+// desktop then also shows a notification of how the run went.
+void TestConversionRun::desktopHearsOfTheRun()
+{
+    QFETCH(bool, inSight);
+    QFETCH(bool, secondFails);
+    QFETCH(QString, end);
+    QFETCH(QStringList, notifications);
+    QFETCH(QStringList, atActivation);
+    RunFixture f;
+    f.holdEncoders();
+    qputenv("KFAKE_BYTES", "10");
+    // Each file reports half of its length done.
+    qputenv("KFAKE_STDERR",
+            "  Duration: 00:00:10.00, start: 0.000000, bitrate: 9 kb/s\\n"
+            "frame=   25 fps=0.0 q=28.0 size=       0kB time=00:00:05.00 bitrate=   0.0kbits/s speed=10x\\r");
+    const QString second = secondFails ? f.inputs.filePath(QStringLiteral("b.avi")) : f.input(QStringLiteral("b.avi"));
+    f.list({f.input(QStringLiteral("a.avi")), second});
+    // Whatever earlier runs sent has come.
+    const qsizetype updatesBefore = m_desktop->settle(*m_program);
+    QVERIFY(updatesBefore >= 0);
+    const qsizetype notificationsBefore = m_desktop->notifications.size();
+    QList<double> barFigures;
+    QVERIFY(f.run([&](int count) {
+        const TdxfProgressBar* bar = progressWindow()->ProgressBar1;
+        QTRY_COMPARE(bar->Position(), (count * 2 + 1) * TConversionRun::kItemScale / 2);
+        const double figure = double(bar->Position()) / bar->Max();
+        barFigures << figure;
+        // The entry shows the bar's own figure, within the interval.
+        QTRY_COMPARE(m_desktop->lastFigure(), figure);
+        if (inSight)
+            QTRY_VERIFY(QApplication::activeWindow());
+        else
+            QApplication::setActiveWindow(nullptr);
+    }));
+    QCOMPARE(barFigures, (secondFails ? QList<double>{0.25} : QList<double>{0.25, 0.75}));
+    const QStringList updates = m_desktop->updatesUntilMark(*m_program, updatesBefore);
+    QVERIFY2(updates.size() >= 2, qPrintable(updates.join(QLatin1String(" | "))));
+    QCOMPARE(updates.first(), QStringLiteral("progress=0 progress-visible=true"));
+    QCOMPARE(updates.last(), end);
+    QList<double> figures;
+    for (const QString& update : updates.mid(0, updates.size() - 1)) {
+        QVERIFY2(update.endsWith(QLatin1String(" progress-visible=true")), qPrintable(update));
+        figures << update.section(QLatin1Char('='), 1).section(QLatin1Char(' '), 0, 0).toDouble();
+    }
+    QVERIFY2(std::is_sorted(figures.cbegin(), figures.cend()) &&
+                 std::adjacent_find(figures.cbegin(), figures.cend()) == figures.cend(),
+             qPrintable(updates.join(QLatin1String(" | "))));
+    QTRY_COMPARE(m_desktop->notifications.mid(notificationsBefore), notifications);
+    // The user comes back. The offscreen platform never leaves the application inactive, so the
+    // desktop's word on it is given here.
+    const qsizetype beforeActivation = m_desktop->updates.size();
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    f.form.activateWindow();
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    QCOMPARE(m_desktop->updatesUntilMark(*m_program, beforeActivation), atActivation);
 }
 
 void TestConversionRun::cancelAfterTheEncoderEnded()
