@@ -84,8 +84,7 @@ void DesktopNotices::notifyEnd(const QString& summary, const QString& body)
     // The body is plain text: desktops read it as markup, so a file name holding "<" or "&" must
     // not be taken for a tag or an entity.
     call.setArguments({QStringLiteral("Kavetta"), 0u, QStringLiteral("kavetta"), summary, body.toHtmlEscaped(),
-                       QStringList(),
-                       QVariantMap{{QStringLiteral("desktop-entry"), QStringLiteral("kavetta")}}, -1});
+                       QStringList(), QVariantMap{{QStringLiteral("desktop-entry"), QStringLiteral("kavetta")}}, -1});
     // The reply, an error included, is dropped: a notification is a courtesy.
     m_bus.asyncCall(call);
 }

@@ -27,11 +27,12 @@ PrivateBus::PrivateBus()
                "  </policy>\n"
                "</busconfig>\n");
     file.close();
-    QObject::connect(&m_daemon, &Platform::ChildProcess::output, [this](const QByteArray& bytes) { m_printed += bytes; });
-    if (!m_daemon.start(daemon,
-                        {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
-                         QStringLiteral("--print-address")},
-                        QString(), Platform::ChildProcess::Capture::StandardOutput))
+    QObject::connect(&m_daemon, &Platform::ChildProcess::output,
+                     [this](const QByteArray& bytes) { m_printed += bytes; });
+    if (!m_daemon.start(
+            daemon,
+            {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"), QStringLiteral("--print-address")},
+            QString(), Platform::ChildProcess::Capture::StandardOutput))
         return;
     if (QTest::qWaitFor([this] { return m_printed.contains('\n') || !m_daemon.isRunning(); }, 10000))
         m_address = QString::fromLocal8Bit(m_printed.left(m_printed.indexOf('\n')));
