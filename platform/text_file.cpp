@@ -30,16 +30,6 @@ bool isUtf8(const QByteArray& bytes)
     return !utf8.hasError();
 }
 
-bool readsExactlyAsShiftJis(const QByteArray& bytes)
-{
-    QStringDecoder decoder("Shift_JIS", QStringDecoder::Flag::Stateless);
-    QStringEncoder encoder("Shift_JIS", QStringEncoder::Flag::Stateless);
-    if (!decoder.isValid() || !encoder.isValid())
-        return false;
-    const QString text = decoder.decode(bytes);
-    return !decoder.hasError() && QByteArray(encoder.encode(text)) == bytes;
-}
-
 QString decodeText(const QByteArray& bytes)
 {
     // An editor's "Unicode" choice writes UTF-16 behind its byte-order mark.

@@ -17,9 +17,6 @@ bool startsWithUtf16Bom(const QByteArray& bytes);
 
 // Whether the bytes are valid UTF-8.
 bool isUtf8(const QByteArray& bytes);
-// Whether the bytes read as Shift-JIS and the text they give turns back into the same bytes
-// (a byte Shift-JIS has no character for, or one of its duplicate codes, does not).
-bool readsExactlyAsShiftJis(const QByteArray& bytes);
 
 // CR LF, a lone CR and a lone LF all end a line; the empty text after a final line break is
 // not a line.
