@@ -95,8 +95,8 @@ void TInputList::commitPending()
 {
     if (m_intakes > 0 || m_pending.isEmpty())
         return;
-    const QStringList rows = std::exchange(m_pending, QStringList());
-    m_list->addItems(rows);
+    // Handed over, not copied: the list takes the texts as they are.
+    m_list->addItems(std::exchange(m_pending, QStringList()));
 }
 
 void TInputList::clear()

@@ -1,11 +1,12 @@
 // Dropping a folder tree onto the main window, against `find DIR | sort` on the same tree in the
-// same run. Trees of 1,000, 10,000 and 100,000 entries (folders three levels deep) are made in a
-// temporary folder; each is dropped through the window's drop handling (the window is not
-// shown) and must list every entry. Each size is measured in a fresh process of this program,
-// so its memory peak is its own: the process warms up on a small tree, then the peak resident
-// memory above that point during the drops is what the rows cost. Prints, per size, the medians,
-// their ratio, the time per row and the bytes per row beyond the row's own text (two bytes a
-// character).
+// same run. Trees of 1,000, 10,000, 100,000 and 1,000,000 entries (folders two levels deep, up to
+// a thousand files in each) are made in a scratch folder under the temporary folder and removed
+// after; each is dropped through the window's drop handling (the window is not shown) and must
+// list every entry. Each size is measured in a fresh process of this program, so its memory peak
+// is its own: the process warms up on a small tree, then the peak resident memory above that
+// point during the drops is what the rows cost. Prints, per size, the medians, their ratio, the
+// time per row and the bytes per row beyond the row's own text (two bytes a character).
+// `bench_intake [runs] [largest entries]`.
 #include "application.h"
 #include "bench_common.h"
 #include "main_form.h"
@@ -23,43 +24,64 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdio>
 #include <fcntl.h>
+#include <ftw.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-constexpr int kFolders = 10;    // top level
-constexpr int kSubFolders = 10; // below each of them
+constexpr int kFolders = 10;        // top level
+constexpr int kFilesPerLeaf = 1000; // at most, in each folder below them
 constexpr int kWarmEntries = 200;
-constexpr double kTargetRatio = 1.5;
-constexpr double kTargetBytesPerRow = 300;
+constexpr double kTargetRatio = 1.0; // at 100,000 entries
+constexpr double kTargetRatioMillion = 1.1;
+constexpr double kTargetBytesPerRow = 150;
 
-// A tree of exactly `entries` entries below top: folders dN/sM and files spread over the
-// leaves, with names of mixed letter case and numbers as clips have.
+// A tree of exactly `entries` entries below top: folders "Day N/sceneM" (ten of them below each
+// top folder, more as the tree grows so no folder holds more than about a thousand files) and
+// the files spread over them, with names of mixed letter case and numbers as clips have. Files
+// are made by name relative to their open folder: a million of them take seconds, not minutes.
 bool makeTree(const QString& top, int entries)
 {
-    QStringList leaves;
+    const int subFolders = std::max(10, entries / (kFolders * kFilesPerLeaf));
+    std::vector<QByteArray> leaves;
     for (int a = 0; a < kFolders; ++a) {
-        for (int b = 0; b < kSubFolders; ++b)
-            leaves << QStringLiteral("%1/Day %2/scene%3").arg(top).arg(a).arg(b);
+        for (int b = 0; b < subFolders; ++b)
+            leaves.push_back(QFile::encodeName(QStringLiteral("%1/Day %2/scene%3").arg(top).arg(a).arg(b)));
     }
-    for (const QString& leaf : leaves) {
-        if (!QDir().mkpath(leaf))
+    for (const QByteArray& leaf : leaves) {
+        if (!QDir().mkpath(QFile::decodeName(leaf)))
             return false;
     }
-    const int files = entries - kFolders - kFolders * kSubFolders;
-    for (int i = 0; i < files; ++i) {
-        const QString name = QStringLiteral("%1/%2 take %3.avi")
-                                 .arg(leaves.at(i % leaves.size()))
-                                 .arg(i % 3 ? QStringLiteral("Clip") : QStringLiteral("clip"))
-                                 .arg(i / leaves.size());
-        const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd < 0)
+    const int count = int(leaves.size());
+    const int files = entries - kFolders - count;
+    char name[64];
+    for (int leaf = 0; leaf < count; ++leaf) {
+        const int folder = ::open(leaves[size_t(leaf)].constData(), O_RDONLY | O_DIRECTORY);
+        if (folder < 0)
             return false;
-        ::close(fd);
+        // File i goes to leaf i % count, as "Clip take <i / count>.avi" ("clip" for every third).
+        for (int i = leaf; i < files; i += count) {
+            std::snprintf(name, sizeof name, "%s take %d.avi", i % 3 ? "Clip" : "clip", i / count);
+            const int fd = ::openat(folder, name, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd < 0) {
+                ::close(folder);
+                return false;
+            }
+            ::close(fd);
+        }
+        ::close(folder);
     }
     return true;
+}
+
+// Removes a tree this program made, without following links; false when anything stays.
+bool removeTree(const QString& top)
+{
+    const auto remove = [](const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); };
+    return ::nftw(QFile::encodeName(top).constData(), remove, 64, FTW_DEPTH | FTW_PHYS) == 0;
 }
 
 // Starts the peak resident memory (VmHWM) afresh from the present size.
@@ -183,6 +205,7 @@ int main(int argc, char** argv)
     if (arguments.size() == 6 && arguments.at(1) == QLatin1String("--measure"))
         return measure(arguments);
     const int runs = arguments.size() > 1 ? std::max(1, arguments.at(1).toInt()) : 5;
+    const int largest = arguments.size() > 2 ? std::max(1000, arguments.at(2).toInt()) : 1000000;
     QTextStream out(stdout);
     QTextStream err(stderr);
 
@@ -192,12 +215,20 @@ int main(int argc, char** argv)
         err << "cannot make the warm-up tree\n";
         return 1;
     }
-    const std::vector<int> sizes{1000, 10000, 100000};
+    std::vector<int> sizes;
+    for (int entries = 1000; entries <= largest; entries *= 10)
+        sizes.push_back(entries);
     out << "folder intake against `find DIR | sort`, median of " << runs << " runs, each size in its own process\n";
     out << "  entries    intake ms   find|sort ms   ratio   us/row   bytes/row beyond the text (text)\n";
-    double lastRatio = 0;
-    double lastBytes = 0;
-    std::vector<double> microsPerRow;
+    out.flush();
+    struct Result
+    {
+        int entries;
+        double ratio;
+        double microsPerRow;
+        double bytes;
+    };
+    std::vector<Result> results;
     for (const int entries : sizes) {
         const QString top = work.filePath(QStringLiteral("tree%1").arg(entries));
         if (!makeTree(top, entries)) {
@@ -208,7 +239,12 @@ int main(int argc, char** argv)
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--measure"), QString::number(entries), top, warm, QString::number(runs)});
-        if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        const bool ran =
+            child.waitForFinished(-1) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+        // A tree is removed once measured: the largest alone takes gigabytes of file-system entries.
+        if (!removeTree(top))
+            err << "could not remove all of " << top << '\n';
+        if (!ran) {
             err << "the measurement of " << entries << " entries failed\n";
             return 1;
         }
@@ -220,20 +256,25 @@ int main(int argc, char** argv)
         const double ms = fields.at(0).toDouble();
         const double ref = fields.at(1).toDouble();
         const double bytes = fields.at(2).toDouble() - fields.at(3).toDouble();
-        lastRatio = ms / ref;
-        lastBytes = bytes;
-        microsPerRow.push_back(ms * 1000 / entries);
+        results.push_back(Result{entries, ms / ref, ms * 1000 / entries, bytes});
         out << "  " << QString::number(entries).rightJustified(7) << QString::number(ms, 'f', 1).rightJustified(13)
-            << QString::number(ref, 'f', 1).rightJustified(15) << QString::number(lastRatio, 'f', 2).rightJustified(8)
-            << QString::number(microsPerRow.back(), 'f', 2).rightJustified(9)
+            << QString::number(ref, 'f', 1).rightJustified(15)
+            << QString::number(results.back().ratio, 'f', 2).rightJustified(8)
+            << QString::number(results.back().microsPerRow, 'f', 2).rightJustified(9)
             << QString::number(bytes, 'f', 0).rightJustified(12) << " ("
             << QString::number(fields.at(3).toDouble(), 'f', 0) << ")\n";
+        out.flush();
     }
-    out << "  ratio at 100,000 entries: " << QString::number(lastRatio, 'f', 2) << " (target at most " << kTargetRatio
-        << ")\n";
-    out << "  bytes per row beyond the text at 100,000 entries: " << QString::number(lastBytes, 'f', 0)
-        << " (target at most " << kTargetBytesPerRow << ")\n";
-    out << "  time per row at 100,000 against 1,000 entries: "
-        << QString::number(microsPerRow.back() / microsPerRow.front(), 'f', 2) << " (flat is 1)\n";
+    for (const Result& result : results) {
+        if (result.entries < 100000)
+            continue;
+        out << "  at " << result.entries << " entries: ratio " << QString::number(result.ratio, 'f', 2)
+            << " (target at most " << (result.entries >= 1000000 ? kTargetRatioMillion : kTargetRatio)
+            << "), bytes per row beyond the text " << QString::number(result.bytes, 'f', 0) << " (target at most "
+            << kTargetBytesPerRow << ")\n";
+    }
+    out << "  time per row at " << results.back().entries << " against " << results.front().entries
+        << " entries: " << QString::number(results.back().microsPerRow / results.front().microsPerRow, 'f', 2)
+        << " (flat is 1)\n";
     return 0;
 }

@@ -7,6 +7,9 @@
 #include <QStringList>
 
 #include <deque>
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 // The rows of a list box: one text each. Sorted, a row stands where a file manager would show
@@ -34,15 +37,17 @@ public:
 
     // Adds one row (at its sorted place, or at the end) and returns where it went.
     int add(const QString& text);
-    // Adds many rows at once: sorted, they are ordered among themselves and merged in one pass,
-    // so a large batch costs no more than sorting it.
-    void add(const QStringList& texts);
+    // Adds many rows at once: the new names are ranked in their folders, then every row is put
+    // in its place in one pass, so a large batch costs about what sorting its names does. A
+    // list held nowhere else (moved in) gives its texts over without copying them.
+    void add(QStringList texts);
     void clear();
 
     // Whether a sorts before b, worked out from the two texts alone.
     bool lessThan(const QString& a, const QString& b) const;
 
 private:
+    class AsciiOrder;
     struct Row;
     // A folder part of the rows' paths, shared by every row below it; folders whose names
     // compare equal (they differ in letter case only) are one, so what lies below them
@@ -51,18 +56,22 @@ private:
     // ordered by whole numbers and no row keeps a collation key.
     struct Folder
     {
-        Folder(Folder* parent, std::vector<Folder*> chain, QCollatorSortKey key)
-            : parent(parent), chain(std::move(chain)), key(std::move(key))
+        Folder(Folder* parent, std::vector<Folder*> chain, QCollatorSortKey key, std::optional<std::string> plainKey)
+            : parent(parent), chain(std::move(chain)), key(std::move(key)), plainKey(std::move(plainKey))
         {}
 
-        Folder* parent = nullptr;      // null for the top, where names without a separator are
-        std::vector<Folder*> chain;    // from the first part of the path to itself; empty at the top
-        QCollatorSortKey key;          // of its own name
-        std::vector<Folder*> children; // ordered by key
-        quint32 rank = 0;              // among the names in its parent
-        qsizetype rows = 0;            // rows directly in it
-        bool changed = false;          // has names not ranked yet
-        std::vector<Row*> unranked;    // its rows whose ranks are to be given
+        Folder* parent = nullptr;            // null for the top, where names without a separator are
+        std::vector<Folder*> chain;          // from the first part of the path to itself; empty at the top
+        QCollatorSortKey key;                // of its own name
+        std::optional<std::string> plainKey; // of its own name, when it is printable ASCII
+        std::vector<Folder*> children;       // ordered by key
+        quint32 rank = 0;                    // among the names in its parent
+        quint32 names = 0;                   // ranks given in it: its distinct names
+        quint32 first = 0;                   // its place in the list's order (see orderRows)
+        quint32 extent = 0;                  // the places it and what lies below it take
+        qsizetype rows = 0;                  // rows directly in it
+        bool changed = false;                // has names not ranked yet
+        std::vector<Row*> unranked;          // its rows whose ranks are to be given
     };
     struct Row
     {
@@ -71,22 +80,28 @@ private:
         quint32 rank;     // of its last part in its folder
         bool readsAsText; // its text is what it reads as
     };
-    using RowIterator = std::vector<Row>::iterator;
 
     static bool rowLess(const Row& a, const Row& b);
-    // Sorts rows stably; fast when they come in runs of one folder, as a folder search gives them.
-    static void sortRows(RowIterator first, RowIterator last);
-    // Merges two neighbouring sorted runs into one, stably.
-    static void mergeRuns(RowIterator first, RowIterator middle, RowIterator last);
+    // Puts rows in order, stably, in time linear in their number: each gets its place from the
+    // folder tree (a folder's names by rank, a sub-folder's rows right after its own name).
+    void orderRows(std::vector<Row>& rows);
+    static quint32 placeFolders(Folder* folder, quint32 first);
+    static quint32 placeOf(const Row& row);
 
     // The rows for texts, their folders made and their ranks given, the ranks of the rows there
     // are kept in step.
-    std::vector<Row> rowsOf(const QStringList& texts);
+    std::vector<Row> rowsOf(QStringList texts);
     Folder* folderOf(QStringView path);
     void markChanged(Folder* folder);
     void rankChangedFolders();
+    // Ranks a folder's names by keys of printable ASCII (see AsciiOrder); false, ranking
+    // nothing, when a name has no such key.
+    bool rankByAsciiKeys(Folder* folder);
+    void rankByCollationKeys(Folder* folder);
+    const AsciiOrder& asciiOrder();
 
     QCollator m_collator;
+    std::unique_ptr<AsciiOrder> m_asciiOrder; // made on first use
     std::vector<Row> m_rows;
     bool m_sorted = false;
     Folder m_top;

@@ -104,7 +104,7 @@ public:
     QString itemText(int row) const { return m_items->text(row); }
     QStringList items() const { return m_items->texts(); }
     void addItem(const QString& text) { m_items->add(text); }
-    void addItems(const QStringList& texts) { m_items->add(texts); }
+    void addItems(QStringList texts) { m_items->add(std::move(texts)); }
     void clear() { m_items->clear(); }
     TListBoxModel* itemModel() const { return m_items; }
 

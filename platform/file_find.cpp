@@ -112,14 +112,18 @@ struct FileFind::Private
     bool everyName = false; // the mask matches every name, so names are decoded only when asked for
     mutable QString name;
     mutable bool nameDecoded = false;
-    QByteArray rawName;
+    // The current name's bytes, where they are: in the folder's entry just read, the listing
+    // gone through or lookedUp; copying them for every entry would cost a fair share of a walk.
+    const char* rawName = "";
+    qsizetype rawLength = 0;
+    QByteArray lookedUp;
     unsigned char type = DT_UNKNOWN;
     mutable std::optional<FindEntry> entry;
 
     const QString& decodedName() const
     {
         if (!nameDecoded) {
-            decodeInto(name, rawName);
+            decodeInto(name, rawName, rawLength);
             nameDecoded = true;
         }
         return name;
@@ -127,19 +131,18 @@ struct FileFind::Private
 
     // Most names are ASCII: they go into the buffer of the name before, so a long listing
     // does not allocate a name per entry.
-    static void decodeInto(QString& name, const QByteArray& bytes)
+    static void decodeInto(QString& name, const char* bytes, qsizetype size)
     {
-        const qsizetype size = bytes.size();
         for (qsizetype i = 0; i < size; ++i) {
-            if (static_cast<unsigned char>(bytes.at(i)) >= 0x80) {
-                name = decodeFileName(bytes);
+            if (static_cast<unsigned char>(bytes[i]) >= 0x80) {
+                name = decodeFileName(QByteArray::fromRawData(bytes, size));
                 return;
             }
         }
         name.resize(size);
         QChar* out = name.data();
         for (qsizetype i = 0; i < size; ++i)
-            out[i] = QChar(char16_t(bytes.at(i)));
+            out[i] = QChar(char16_t(bytes[i]));
     }
 
     void closeDir()
@@ -167,11 +170,10 @@ struct FileFind::Private
         return true;
     }
 
-    // Takes a name into the buffer of the name before, as above.
     void takeName(const char* raw, qsizetype length)
     {
-        rawName.resize(length);
-        std::copy(raw, raw + length, rawName.data());
+        rawName = raw;
+        rawLength = length;
         nameDecoded = false;
     }
 
@@ -224,13 +226,13 @@ struct FileFind::Private
     std::optional<FindEntry> readCurrent(const QString& name) const
     {
         if (dir)
-            return readEntry(::dirfd(dir), rawName.constData(), name);
+            return readEntry(::dirfd(dir), rawName, name);
         if (replayAt < 0)
             return std::nullopt;
         QByteArray path = folder;
         if (!path.endsWith('/'))
             path.append('/');
-        path.append(rawName);
+        path.append(rawName, rawLength);
         return readEntry(AT_FDCWD, path.constData(), name);
     }
 };
@@ -288,7 +290,9 @@ bool FileFind::lookUp(const QString& path)
         return false;
     d->name = name;
     d->nameDecoded = true;
-    d->rawName = encoded;
+    d->lookedUp = encoded;
+    d->rawName = d->lookedUp.constData();
+    d->rawLength = d->lookedUp.size();
     d->type = (d->entry->attributes & FileAttribute::Directory) && !(d->entry->attributes & FileAttribute::SymbolicLink)
                   ? DT_DIR
                   : DT_REG;
@@ -310,7 +314,9 @@ void FileFind::close()
     d->entry.reset();
     d->name.clear();
     d->nameDecoded = true;
-    d->rawName.clear();
+    d->rawName = "";
+    d->rawLength = 0;
+    d->lookedUp.clear();
     d->type = DT_UNKNOWN;
 }
 

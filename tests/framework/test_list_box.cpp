@@ -14,6 +14,9 @@ private slots:
     void sortedOrder();
     void batchMergesLikeSingleAdditions();
     void orderAgreesWithComparingPartByPart();
+    void asciiNamesInEachLanguagesOrder_data();
+    void asciiNamesInEachLanguagesOrder();
+    void largeBatchesInOrder();
     void unsortedKeepsArrivalOrder();
     void listBoxReadsRowsByIndex();
 };
@@ -141,6 +144,130 @@ void TestListBox::orderAgreesWithComparingPartByPart()
     std::stable_sort(expected.begin(), expected.end(),
                      [&model](const QString& a, const QString& b) { return model.lessThan(a, b); });
     QCOMPARE(model.texts(), expected);
+}
+
+void TestListBox::asciiNamesInEachLanguagesOrder_data()
+{
+    QTest::addColumn<QString>("locale");
+    // English (also what the C locale sorts by), the program's own users, German and Turkish
+    // (whose capital I is not the capital of i), and languages whose collation joins letters
+    // (Czech "ch" after "h", Danish "aa" after "z", Hungarian "dz", Welsh "ll").
+    for (const char* name : {"C", "en_US", "ja_JP", "de_DE", "tr_TR", "cs_CZ", "da_DK", "hu_HU", "cy_GB"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestListBox::asciiNamesInEachLanguagesOrder()
+{
+    QFETCH(QString, locale);
+    struct DefaultLocale
+    {
+        QLocale before;
+        ~DefaultLocale() { QLocale::setDefault(before); }
+    } restore;
+    QLocale::setDefault(QLocale(locale));
+
+    // Names of every printable character, numbers with and without leading zeros (equal by
+    // value), letters that some languages join, in both cases; in a few folders, so each holds
+    // many of them.
+    const QStringList pieces{"a", "A", "b", "ch", "Ch",  "h",    "i",    "I",    "aa",   "z",   "dz", "ll",
+                             "l", "y", "0", "00", "007", "7",    "10",   "2",    "099",  " ",   "  ", "-",
+                             "_", ".", ",", "'",  "!",   "#",    "$",    "%",    "&",    "(",   ")",  "+",
+                             "=", "@", "[", "]",  "^",   "`",    "{",    "}",    "~",    ";",   "\\", "\"",
+                             "*", "?", "<", ">",  "|",   "clip", "Clip", "take", ".avi", ".AVI"};
+    quint32 seed = 2024;
+    const auto next = [&seed](quint32 range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % range;
+    };
+    const auto name = [&] {
+        QString text;
+        for (quint32 parts = 1 + next(4); parts > 0; --parts)
+            text += pieces.at(next(quint32(pieces.size())));
+        return text;
+    };
+    const QStringList folders{"Ch", "h", "aa", "z", "ll", "l", "I", "i", "dz", "d"};
+    QStringList arrivals;
+    for (int i = 0; i < 1200; ++i) {
+        QString path = QStringLiteral("/top");
+        for (quint32 depth = next(3); depth > 0; --depth)
+            path += QLatin1Char('/') + folders.at(next(quint32(folders.size())));
+        arrivals << path + QLatin1Char('/') + name();
+    }
+    // Names that share a long beginning: each shortened, each with one character changed.
+    const QString take = QStringLiteral("Clip take 12 scene 3 part 4.avi");
+    for (qsizetype at = 0; at < take.size(); ++at) {
+        arrivals << QStringLiteral("/top/takes/") + take.left(at + 1);
+        QString changed = take;
+        changed[at] = pieces.at(next(quint32(pieces.size()))).at(0);
+        arrivals << QStringLiteral("/top/takes/") + changed;
+    }
+    // Numbers of more digits than the collation weighs at once, beside numbers and names that
+    // are not; one folder where that is one digit more, one where it is many more.
+    for (const QString& number : {QString(255, u'1') + QStringLiteral("0"), QString(254, u'8'), QString(3, u'9')})
+        arrivals << QStringLiteral("/top/long/") + number;
+    arrivals << QStringLiteral("/top/longer/") + QString(300, u'9') << QStringLiteral("/top/longer/") + name();
+
+    TListBoxModel model;
+    model.setSorted(true);
+    model.add(arrivals.mid(0, 900));
+    for (const QString& text : arrivals.mid(900, 20))
+        model.add(text);
+    model.add(arrivals.mid(920));
+
+    QStringList expected = arrivals;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&model](const QString& a, const QString& b) { return model.lessThan(a, b); });
+    QCOMPARE(model.texts(), expected);
+}
+
+void TestListBox::largeBatchesInOrder()
+{
+    // Tens of thousands of rows, as a folder tree gives them: each folder's row, then its files
+    // in the file system's order (scrambled here); "clip" and "Clip" of one number are equal
+    // and keep the order they came in. Their order is known from how they are made.
+    struct Entry
+    {
+        int folder;
+        int number; // -1 for the folder's own row
+        QString text;
+    };
+    std::vector<Entry> arrivals;
+    quint32 seed = 77;
+    const auto next = [&seed](quint32 range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % range;
+    };
+    for (int folder = 0; folder < 40; ++folder) {
+        const int at = int(next(quint32(folder + 1))); // folders come in no order either
+        const QString path = QStringLiteral("/top/f%1").arg(at * 100 + folder);
+        arrivals.push_back(Entry{at * 100 + folder, -1, path});
+        std::vector<Entry> files;
+        for (int number = 0; number < 700; ++number) {
+            const QString name = next(2) ? QStringLiteral("clip %1.avi") : QStringLiteral("Clip %1.avi");
+            files.push_back(Entry{at * 100 + folder, number, path + QLatin1Char('/') + name.arg(number)});
+        }
+        for (size_t i = files.size() - 1; i > 0; --i)
+            std::swap(files[i], files[next(quint32(i + 1))]);
+        arrivals.insert(arrivals.end(), files.begin(), files.end());
+    }
+    QStringList texts;
+    for (const Entry& entry : arrivals)
+        texts << entry.text;
+
+    TListBoxModel model;
+    model.setSorted(true);
+    const qsizetype half = texts.size() / 2;
+    model.add(texts.mid(0, half));
+    model.add(texts.mid(half)); // merged into the rows there are
+
+    std::vector<Entry> expected = arrivals;
+    std::stable_sort(expected.begin(), expected.end(), [](const Entry& a, const Entry& b) {
+        return a.folder != b.folder ? a.folder < b.folder : a.number < b.number;
+    });
+    QStringList expectedTexts;
+    for (const Entry& entry : expected)
+        expectedTexts << entry.text;
+    QCOMPARE(model.texts(), expectedTexts);
 }
 
 void TestListBox::unsortedKeepsArrivalOrder()
