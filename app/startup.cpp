@@ -7,13 +7,14 @@
 #include "main_form.h"
 #include "output_journal.h"
 #include "paths.h"
+#include "pictures.h"
 #include "preset_file.h"
 #include "settings.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QLibraryInfo>
-#include <QSize>
+#include <QPixmap>
 #include <QTranslator>
 
 #include <cstdio>
@@ -31,7 +32,8 @@ QIcon programIcon()
     Q_INIT_RESOURCE(kavetta_icon);
     QIcon builtIn;
     for (const int size : {16, 32, 48, 64, 128, 256})
-        builtIn.addFile(QStringLiteral(":/icons/kavetta-%1.png").arg(size), QSize(size, size));
+        builtIn.addPixmap(
+            QPixmap::fromImage(Framework::readPicture(QStringLiteral(":/icons/kavetta-%1.png").arg(size), "PNG")));
     return QIcon::fromTheme(QStringLiteral("kavetta"), builtIn);
 }
 
@@ -98,9 +100,10 @@ int runKavetta(const QString& programFile, const QStringList& arguments, const M
     try {
         // Older outputs that a copy killed in the middle of a run had set aside come back first.
         TOutputJournal::replayAbandoned();
-        QApplication::setWindowIcon(programIcon());
         TMainForm1 form(programFile);
         form.setCommandLine(arguments);
+        // Window managers and task bars show the icon; the window's first look does without it.
+        Framework::afterFirstPaint(&form, [] { QApplication::setWindowIcon(programIcon()); });
         // Logout, shutdown, kill and Ctrl+C close the program as the window's "×" does: a run
         // stops as a cancel would, and the settings are written.
         Platform::CloseSignals closeSignals;
@@ -114,6 +117,9 @@ int runKavetta(const QString& programFile, const QStringList& arguments, const M
         form.activateWindow();
         QApplication::exec();
     } catch (const std::exception& error) {
+        // The main window never came: the error box carries the icon instead.
+        if (QApplication::windowIcon().isNull())
+            QApplication::setWindowIcon(programIcon());
         Framework::handleException(error);
     }
     return 0;

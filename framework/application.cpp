@@ -5,6 +5,8 @@
 #include "fonts.h"
 #include "hints.h"
 
+#include <QEvent>
+#include <QTimer>
 #include <QWidget>
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
@@ -71,6 +73,39 @@ void beep()
 void setBeepHook(std::function<void()> hook)
 {
     beepHook() = std::move(hook);
+}
+
+namespace {
+
+// Waits on a window for its first paint, then hands the work to the event loop and goes.
+class FirstPaintWatch : public QObject
+{
+public:
+    FirstPaintWatch(QWidget* window, std::function<void()> work) : QObject(window), m_work(std::move(work))
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched == parent()) {
+            watched->removeEventFilter(this);
+            // The paint reaches the screen before the event loop runs the work.
+            QTimer::singleShot(0, watched, std::move(m_work));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_work;
+};
+
+} // namespace
+
+void afterFirstPaint(QWidget* window, std::function<void()> work)
+{
+    new FirstPaintWatch(window, std::move(work));
 }
 
 void minimizeApplication()

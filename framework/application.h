@@ -5,6 +5,7 @@
 #include <functional>
 
 class QObject;
+class QWidget;
 
 // The application object: title, and the one place where an error that escaped an event
 // handler is caught and shown, so no exception crosses Qt's event loop.
@@ -37,6 +38,11 @@ void setBeepHook(std::function<void()> hook);
 
 // Minimises every window of the program.
 void minimizeApplication();
+
+// Runs work once, from the event loop, right after the window's first paint: for what the
+// window's first look does not need, so the window appears without waiting for it. Never runs
+// when the window goes first.
+void afterFirstPaint(QWidget* window, std::function<void()> work);
 
 } // namespace Framework
 

@@ -1,9 +1,21 @@
 #include "pictures.h"
 
+#include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 
 namespace Framework {
+
+QImage readPicture(const QString& fileName, const char* format)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QImageReader reader(&file, format);
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
 
 static void drawWithRasterOp(QPainter& painter, QPoint topLeft, const QImage& picture, QPainter::CompositionMode mode)
 {

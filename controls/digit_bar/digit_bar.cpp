@@ -72,9 +72,23 @@ Edges drawButtonFrame(QPainter& painter, const Edges& rect, const QColor& top, c
     return r;
 }
 
+// The arrows are XPM pictures (their resource names carry no suffix); every bar shares one copy
+// of each.
 QImage loadPicture(const QString& name)
 {
-    return QImage(name).convertToFormat(QImage::Format_RGB32);
+    return Framework::readPicture(name, "XPM").convertToFormat(QImage::Format_RGB32);
+}
+
+const QImage& upPicture()
+{
+    static const QImage picture = loadPicture(QStringLiteral(":/DigitBarUp"));
+    return picture;
+}
+
+const QImage& downPicture()
+{
+    static const QImage picture = loadPicture(QStringLiteral(":/DigitBarDn"));
+    return picture;
 }
 
 } // namespace
@@ -82,8 +96,8 @@ QImage loadPicture(const QString& name)
 TDigitBar::TDigitBar(QWidget* parent) : QWidget(parent)
 {
     initResources();
-    m_upPicture = loadPicture(QStringLiteral(":/DigitBarUp"));
-    m_downPicture = loadPicture(QStringLiteral(":/DigitBarDn"));
+    m_upPicture = upPicture();
+    m_downPicture = downPicture();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_InputMethodEnabled, false);

@@ -82,6 +82,8 @@ void TestStartup::runsUntilTheMainWindowCloses()
     QTimer::singleShot(0, [&] {
         QTRY_VERIFY(mainWindow() && mainWindow()->Tag() == 1);
         shownAndActivated = mainWindow()->isVisible() && mainWindow()->isActiveWindow();
+        // The icon is read once the window has been painted.
+        QTRY_VERIFY(!mainWindow()->windowIcon().isNull());
         icon = mainWindow()->windowIcon().pixmap(32, 32).toImage();
         mainWindow()->close();
     });

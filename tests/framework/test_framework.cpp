@@ -30,6 +30,21 @@ protected:
     }
 };
 
+// Counts the paints of the window it watches.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
 // An object whose event handler fails, as a handler of the program would.
 class FailingObject : public QObject
 {
@@ -58,6 +73,7 @@ private slots:
     void activationCountsOnlyChangesOfForm();
     void failedCloseKeepsTheWindowOpen();
     void dragByBackground();
+    void workWaitsForTheFirstPaint();
 };
 
 void TestFramework::errorBoxText_data()
@@ -233,6 +249,52 @@ void TestFramework::dragByBackground()
         QCOMPARE(form.pos() != before, c.moves);
         if (c.moves)
             QCOMPARE(form.pos(), before + QPoint(30, 20));
+    }
+}
+
+void TestFramework::workWaitsForTheFirstPaint()
+{
+    // The work runs once, from the event loop, after the window's first paint.
+    {
+        QWidget window;
+        window.resize(60, 40);
+        PaintCounter counter;
+        window.installEventFilter(&counter);
+        int runs = 0;
+        int paintsAtRun = -1;
+        Framework::afterFirstPaint(&window, [&] {
+            ++runs;
+            paintsAtRun = counter.paints;
+        });
+        QCoreApplication::processEvents();
+        QCOMPARE(runs, 0);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(runs, 1);
+        QVERIFY(paintsAtRun >= 1);
+        window.repaint();
+        QCoreApplication::processEvents();
+        QCOMPARE(runs, 1);
+    }
+    // A window that goes before the event loop comes round takes its work along, painted or not.
+    for (const bool painted : {false, true}) {
+        int runs = 0;
+        auto* window = new QWidget;
+        window->resize(60, 40);
+        PaintCounter counter;
+        if (painted) {
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            window->installEventFilter(&counter);
+        }
+        Framework::afterFirstPaint(window, [&runs] { ++runs; });
+        if (painted) {
+            window->repaint();
+            QCOMPARE(counter.paints, 1);
+        }
+        delete window;
+        QCoreApplication::processEvents();
+        QCOMPARE(runs, 0);
     }
 }
 
