@@ -6,7 +6,6 @@
 #include <QPointer>
 
 #include <memory>
-#include <optional>
 
 class QDBusConnection;
 class QWidget;
