@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
+    ccache                  # compiles once made are taken from its cache (a fresh clone, another branch)
     qt6-base-dev            # Qt 6 Widgets, Gui, Core and QtTest
     qt6-translations-l10n   # qtbase_ja.qm: Qt's own buttons and dialogs in Japanese, as the windows are
     ffmpeg                  # the encoder Kavetta drives
