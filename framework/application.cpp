@@ -12,6 +12,8 @@
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QString::fromLatin1(Framework::kApplicationTitle));
+    // Qt reads the font configuration only when it first needs a font, which is after this.
+    Framework::loadFontConfiguration();
     Framework::installFontSubstitutes();
     // Every hint of the program goes through the application's own hint machinery.
     THints::instance();

@@ -1,8 +1,11 @@
 #include "fonts.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QWidget>
+
+#include <fontconfig/fontconfig.h>
 
 namespace Framework {
 
@@ -11,15 +14,116 @@ QString gothicFace()
     return QString::fromUtf8("ＭＳ Ｐゴシック");
 }
 
+namespace {
+
+// The faces the program's own font configuration added, so Qt needs no substitutes for them.
+struct OwnFaces
+{
+    bool tahoma = false;
+    bool gothicName = false;
+};
+
+OwnFaces& ownFaces()
+{
+    static OwnFaces faces;
+    return faces;
+}
+
+const QString kWineFonts = QStringLiteral("/usr/share/wine/fonts");
+const QString kTahomaFiles = QStringLiteral("tahoma*.ttf");
+
+// Wine's Tahoma faces are not in the desktop's font folders.
+bool addTahoma(FcConfig* config)
+{
+    bool added = false;
+    const QDir wineFonts(kWineFonts);
+    const auto files = wineFonts.entryList({kTahomaFiles}, QDir::Files);
+    for (const QString& file : files) {
+        const QByteArray path = QFile::encodeName(wineFonts.filePath(file));
+        added = FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.constData())) || added;
+    }
+    return added;
+}
+
+// IPAPGothic also answers to "ＭＳ Ｐゴシック": Qt then finds the face by the name the windows ask
+// for, where a name it does not know costs a sort of every face on the system as fallbacks.
+bool nameGothic(FcConfig* config)
+{
+    FcFontSet* system = FcConfigGetFonts(config, FcSetSystem);
+    FcFontSet* own = FcConfigGetFonts(config, FcSetApplication);
+    if (!system || !own)
+        return false;
+    const QByteArray name = gothicFace().toUtf8();
+    bool named = false;
+    for (int i = 0; i < system->nfont; ++i) {
+        FcChar8* family = nullptr;
+        if (FcPatternGetString(system->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch ||
+            qstrcmp(reinterpret_cast<const char*>(family), "IPAPGothic") != 0)
+            continue;
+        FcPattern* face = FcPatternDuplicate(system->fonts[i]);
+        if (!face)
+            continue;
+        // A further family name with no language of its own is an alias to Qt.
+        if (FcPatternAddString(face, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData())) &&
+            FcFontSetAdd(own, face))
+            named = true;
+        else
+            FcPatternDestroy(face);
+    }
+    return named;
+}
+
+} // namespace
+
+bool loadFontConfiguration()
+{
+    static bool loaded = false;
+    if (loaded)
+        return true;
+    FcConfig* config = FcConfigCreate();
+    if (!config)
+        return false;
+    // A configuration without a cache folder is one fontconfig completes with its defaults.
+    bool usable = FcConfigParseAndLoad(config, nullptr, FcTrue);
+    if (usable) {
+        FcStrList* cacheFolders = FcConfigGetCacheDirs(config);
+        usable = cacheFolders && FcStrListNext(cacheFolders);
+        if (cacheFolders)
+            FcStrListDone(cacheFolders);
+    }
+    if (!usable || !FcConfigBuildFonts(config)) {
+        FcConfigDestroy(config);
+        return false;
+    }
+    OwnFaces faces;
+    faces.tahoma = addTahoma(config);
+    faces.gothicName = nameGothic(config);
+    if (!FcConfigSetCurrent(config)) {
+        FcConfigDestroy(config);
+        return false;
+    }
+    // The configuration stays for the life of the process (older fontconfig keeps no reference
+    // of its own to the current one, so ours is never given back).
+    ownFaces() = faces;
+    loaded = true;
+    return true;
+}
+
 void installFontSubstitutes()
 {
-    const QDir wineFonts(QStringLiteral("/usr/share/wine/fonts"));
-    const auto tahomaFiles = wineFonts.entryList({QStringLiteral("tahoma*.ttf")}, QDir::Files);
-    for (const QString& file : tahomaFiles)
-        QFontDatabase::addApplicationFont(wineFonts.filePath(file));
-
-    QFont::insertSubstitutions(gothicFace(), {QStringLiteral("IPAPGothic"), QStringLiteral("DejaVu Sans")});
+    if (!ownFaces().tahoma) {
+        const QDir wineFonts(kWineFonts);
+        const auto tahomaFiles = wineFonts.entryList({kTahomaFiles}, QDir::Files);
+        for (const QString& file : tahomaFiles)
+            QFontDatabase::addApplicationFont(wineFonts.filePath(file));
+    }
+    // A character Tahoma lacks ("◆" in the title) is drawn by DejaVu Sans, whatever else the
+    // desktop has.
     QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("DejaVu Sans")});
+    // Qt knows the gothic face by its Windows name once the program's configuration has named
+    // it; a substitute would cost a sort of every face for each of its sizes and weights.
+    if (!ownFaces().gothicName)
+        QFont::insertSubstitutions(gothicFace(), {QStringLiteral("IPAPGothic"), QStringLiteral("DejaVu Sans")});
 }
 
 QFont fittedFont(const QFont& font)

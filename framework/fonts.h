@@ -10,6 +10,16 @@ namespace Framework {
 // The face name the window descriptions give their Japanese text: "ＭＳ Ｐゴシック".
 QString gothicFace();
 
+// Loads the desktop's font configuration (fonts.conf, its conf.d and the font caches) as
+// fontconfig's own start does, without also reading every template of the configuration folder
+// (fontconfig reads them only to describe them to its tools: a third of its start-up), and adds
+// the program's faces to it: Wine's Tahoma, and "ＭＳ Ｐゴシック" as a second name of IPAPGothic,
+// so Qt finds that face by the name the windows give instead of sorting every installed face
+// as fallbacks for a name it does not know. Call before Qt first needs a font; false (and
+// nothing changed) when fontconfig has to complete the configuration at its own start, which
+// then happens as before and the faces come in by installFontSubstitutes().
+bool loadFontConfiguration();
+
 // The Windows faces the windows ask for are not on a Linux desktop: "ＭＳ Ｐゴシック" is drawn
 // with IPAPGothic and "Tahoma" with Wine's Tahoma-metric font, both falling back to DejaVu Sans.
 void installFontSubstitutes();

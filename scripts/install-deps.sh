@@ -7,6 +7,8 @@ packages=(
     cmake ninja-build g++ pkg-config
     ccache                  # compiles once made are taken from its cache (a fresh clone, another branch)
     qt6-base-dev            # Qt 6 Widgets, Gui, Core and QtTest
+    libfontconfig-dev       # the program loads the desktop's font configuration itself, before Qt
+    fontconfig              # fc-match: the font tests compare the program's matches with it
     qt6-translations-l10n   # qtbase_ja.qm: Qt's own buttons and dialogs in Japanese, as the windows are
     ffmpeg                  # the encoder Kavetta drives
     fonts-ipafont-gothic    # IPAPGothic, drawn where the windows ask for "ＭＳ Ｐゴシック"
