@@ -102,8 +102,10 @@ bool loadFontConfiguration()
         FcConfigDestroy(config);
         return false;
     }
-    // The configuration stays for the life of the process (older fontconfig keeps no reference
-    // of its own to the current one, so ours is never given back).
+    // fontconfig holds the current configuration by a reference of its own since 2.13.1 and lets
+    // it go at its end (FcFini); an older one takes ours, which then stays for the process.
+    if (FcGetVersion() >= 21301)
+        FcConfigDestroy(config);
     ownFaces() = faces;
     loaded = true;
     return true;
