@@ -75,11 +75,10 @@ bool nameGothic(FcConfig* config)
 
 } // namespace
 
-bool loadFontConfiguration()
+namespace {
+
+bool loadOnce()
 {
-    static bool loaded = false;
-    if (loaded)
-        return true;
     FcConfig* config = FcConfigCreate();
     if (!config)
         return false;
@@ -107,8 +106,16 @@ bool loadFontConfiguration()
     if (FcGetVersion() >= 21301)
         FcConfigDestroy(config);
     ownFaces() = faces;
-    loaded = true;
     return true;
+}
+
+} // namespace
+
+bool loadFontConfiguration()
+{
+    // Once only: after a start left to fontconfig, Qt works with the configuration it made.
+    static const bool loaded = loadOnce();
+    return loaded;
 }
 
 void installFontSubstitutes()

@@ -17,7 +17,8 @@ QString gothicFace();
 // so Qt finds that face by the name the windows give instead of sorting every installed face
 // as fallbacks for a name it does not know. Call before Qt first needs a font; false (and
 // nothing changed) when fontconfig has to complete the configuration at its own start, which
-// then happens as before and the faces come in by installFontSubstitutes().
+// then happens as before and the faces come in by installFontSubstitutes(). Later calls give
+// the first call's answer.
 bool loadFontConfiguration();
 
 // The Windows faces the windows ask for are not on a Linux desktop: "ＭＳ Ｐゴシック" is drawn
