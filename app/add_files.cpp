@@ -2,7 +2,6 @@
 
 #include <QFileDialog>
 #include <QMimeDatabase>
-#include <QSet>
 
 QStringList videoMimeTypes()
 {
@@ -29,17 +28,10 @@ QFileDialog* makeAddFilesDialog(QWidget* parent, const QString& startFolder)
     types.append(QStringLiteral("application/octet-stream"));
     dialog->setMimeTypeFilters(types);
     QStringList patterns;
-    QSet<QString> seen;
     const QMimeDatabase database;
-    for (const QString& name : videoMimeTypes()) {
-        const QStringList globs = database.mimeTypeForName(name).globPatterns();
-        for (const QString& glob : globs) {
-            if (!seen.contains(glob)) {
-                seen.insert(glob);
-                patterns.append(glob);
-            }
-        }
-    }
+    for (const QString& name : videoMimeTypes())
+        patterns += database.mimeTypeForName(name).globPatterns();
+    patterns.removeDuplicates();
     if (!patterns.isEmpty()) {
         const QString videos = QString::fromUtf8("動画ファイル (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
         dialog->setNameFilters(QStringList{videos} + dialog->nameFilters());

@@ -132,15 +132,7 @@ void TMainForm1::setUpKeyboard()
 
 // The run and its presenter are children of the window: a run still going is ended there,
 // with no child process left behind.
-TMainForm1::~TMainForm1()
-{
-    // The controls outlive this part of the window: one that still signals while it goes (the
-    // folder field losing the focus ends its editing) must not reach the handlers of a window
-    // that is no longer whole.
-    const auto children = findChildren<QObject*>();
-    for (QObject* child : children)
-        QObject::disconnect(child, nullptr, this, nullptr);
-}
+TMainForm1::~TMainForm1() = default;
 
 void TMainForm1::fillPresetLists()
 {

@@ -29,17 +29,23 @@ OwnFaces& ownFaces()
     return faces;
 }
 
-const QString kWineFonts = QStringLiteral("/usr/share/wine/fonts");
-const QString kTahomaFiles = QStringLiteral("tahoma*.ttf");
+// Wine's Tahoma faces, which are not in the desktop's font folders.
+QStringList tahomaFiles()
+{
+    const QDir wineFonts(QStringLiteral("/usr/share/wine/fonts"));
+    QStringList files;
+    const auto names = wineFonts.entryList({QStringLiteral("tahoma*.ttf")}, QDir::Files);
+    for (const QString& name : names)
+        files.append(wineFonts.filePath(name));
+    return files;
+}
 
-// Wine's Tahoma faces are not in the desktop's font folders.
 bool addTahoma(FcConfig* config)
 {
     bool added = false;
-    const QDir wineFonts(kWineFonts);
-    const auto files = wineFonts.entryList({kTahomaFiles}, QDir::Files);
+    const auto files = tahomaFiles();
     for (const QString& file : files) {
-        const QByteArray path = QFile::encodeName(wineFonts.filePath(file));
+        const QByteArray path = QFile::encodeName(file);
         added = FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.constData())) || added;
     }
     return added;
@@ -72,10 +78,6 @@ bool nameGothic(FcConfig* config)
     }
     return named;
 }
-
-} // namespace
-
-namespace {
 
 bool loadOnce()
 {
@@ -121,10 +123,9 @@ bool loadFontConfiguration()
 void installFontSubstitutes()
 {
     if (!ownFaces().tahoma) {
-        const QDir wineFonts(kWineFonts);
-        const auto tahomaFiles = wineFonts.entryList({kTahomaFiles}, QDir::Files);
-        for (const QString& file : tahomaFiles)
-            QFontDatabase::addApplicationFont(wineFonts.filePath(file));
+        const auto files = tahomaFiles();
+        for (const QString& file : files)
+            QFontDatabase::addApplicationFont(file);
     }
     // A character Tahoma lacks ("◆" in the title) is drawn by DejaVu Sans, whatever else the
     // desktop has.

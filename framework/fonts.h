@@ -22,7 +22,8 @@ QString gothicFace();
 bool loadFontConfiguration();
 
 // The Windows faces the windows ask for are not on a Linux desktop: "ＭＳ Ｐゴシック" is drawn
-// with IPAPGothic and "Tahoma" with Wine's Tahoma-metric font, both falling back to DejaVu Sans.
+// with IPAPGothic and "Tahoma" with Wine's Tahoma-metric font, a character Tahoma lacks with
+// DejaVu Sans. What loadFontConfiguration() could not arrange, Qt does here by substitutes.
 void installFontSubstitutes();
 
 // IPAPGothic's half-width letters and digits are wider than those of the face the windows were

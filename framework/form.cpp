@@ -15,7 +15,15 @@ static QPointer<TForm>& activeForm()
 
 TForm::TForm(QWidget* parent) : QWidget(parent) {}
 
-TForm::~TForm() = default;
+TForm::~TForm()
+{
+    // The controls outlive the window's own parts, which are gone by now: one that still
+    // signals while it goes (a field losing the focus ends its editing) must not reach the
+    // handlers of a window that is no longer whole.
+    const auto children = findChildren<QObject*>();
+    for (QObject* child : children)
+        QObject::disconnect(child, nullptr, this, nullptr);
+}
 
 TForm* TForm::lastActiveForm()
 {
